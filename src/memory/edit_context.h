@@ -1,0 +1,28 @@
+// The editor's current position: mode, part, tone, key and instrument model.
+#pragma once
+
+#include <string>
+
+#include "memory/images.h"
+
+namespace melkora {
+
+enum EditMode { PerformanceMode = 1, PatchMode = 2, RhythmMode = 3 };
+
+struct EditContext {
+    int mode = PerformanceMode;
+    int currentPart = 0;   // 0..31
+    int currentTone = 0;   // 0..3
+    int currentSKey = 0;   // 0..87
+    int currentKey = 0;    // rhythm key 0..87
+    std::string model = "XV-88";
+    // While set, apply operations show and store but never send.
+    bool displayInProgress = false;
+
+    bool isXV88() const { return model != "XV-3080"; }
+    // The patch or rhythm slot being edited: the current part's in
+    // performance mode, the mode slot otherwise.
+    int editSlot() const { return mode == PerformanceMode ? currentPart : ModeSlot; }
+};
+
+}  // namespace melkora

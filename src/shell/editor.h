@@ -1,0 +1,39 @@
+// The program as a whole: the one object that owns the images, the device
+// link, the current editing position and everything else that lives for the
+// whole run. Passed by reference; never a global.
+#pragma once
+
+#include "device_link/sysex.h"
+#include "memory/device_requests.h"
+#include "memory/edit_context.h"
+#include "memory/images.h"
+#include "shell/view_events.h"
+
+namespace melkora {
+
+// Codes of the bulk-request sequence state.
+enum SequenceCode {
+    SeqIdle = 0, SeqSingle = 1, SeqScaleTunes = 2, SeqBulk = 3,
+    SeqModePatch = 11, SeqModePatchHead = 12, SeqPerformanceHead = 21,
+    SeqChorusLoad = 51, SeqReverbLoad = 52, SeqMfxLoad = 60,
+    SeqCopyBlock = 77, SeqCopyWhole = 88, SeqAddToLibrary = 89,
+    SeqNames = 100, SeqModeRhythm = 101, SeqModeRhythmHead = 102, SeqWriteWhole = 999,
+};
+
+class Editor {
+public:
+    Editor() {
+        link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
+    }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    ViewEvents events;
+    MemoryImages images;
+    EditContext ctx;
+    SysexLink link{events};
+    DeviceRequests requests{link, ctx};
+    int sequenceState = SeqIdle;
+};
+
+}  // namespace melkora

@@ -1,0 +1,53 @@
+// How the model tells the windows what changed. Views implement the calls
+// they care about and register with ViewEvents; a window that is not open is
+// not listening, so notifications to it simply go nowhere.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "memory/address_map.h"
+
+namespace melkora {
+
+class ViewListener {
+public:
+    virtual ~ViewListener() = default;
+    // Main window status bar: field 1..4.
+    virtual void statusField(int /*field*/, const std::string& /*text*/) {}
+    // The message line on the main window's toolbar.
+    virtual void messageLine(const std::string& /*text*/) {}
+    // The MIDI setup window's title.
+    virtual void setupTitle(const std::string& /*text*/) {}
+    // A block of the images was replaced (received, loaded, pasted).
+    virtual void blockRefreshed(const BlockRef& /*ref*/) {}
+    // The text of the last received block.
+    virtual void statusText(const std::string& /*text*/) {}
+    // A message box text for the user.
+    virtual void message(const std::string& /*text*/) {}
+};
+
+class ViewEvents {
+public:
+    void add(ViewListener* l) { listeners_.push_back(l); }
+    void remove(ViewListener* l) { std::erase(listeners_, l); }
+
+    template <class F>
+    void each(F&& f) const {
+        const auto copy = listeners_;  // a listener may remove itself
+        for (ViewListener* l : copy) f(*l);
+    }
+
+    void statusField(int field, const std::string& text) const { each([&](ViewListener& l) { l.statusField(field, text); }); }
+    void messageLine(const std::string& text) const { each([&](ViewListener& l) { l.messageLine(text); }); }
+    void setupTitle(const std::string& text) const { each([&](ViewListener& l) { l.setupTitle(text); }); }
+    void blockRefreshed(const BlockRef& ref) const { each([&](ViewListener& l) { l.blockRefreshed(ref); }); }
+    void statusText(const std::string& text) const { each([&](ViewListener& l) { l.statusText(text); }); }
+    void message(const std::string& text) const { each([&](ViewListener& l) { l.message(text); }); }
+
+private:
+    std::vector<ViewListener*> listeners_;
+};
+
+}  // namespace melkora
