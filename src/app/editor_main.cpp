@@ -1,13 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include "shell/editor.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/qt_scheduler.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     melkora::Editor editor;
-    QMainWindow frame;
-    frame.setWindowTitle("Melkora");
+    melkora::QtScheduler scheduler;
+    editor.scheduler = &scheduler;
+    melkora::MainWindow frame(editor);
     frame.resize(1024, 700);
     frame.show();
     return app.exec();

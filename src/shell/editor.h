@@ -3,10 +3,12 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include "device_link/port_settings.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
 #include "memory/images.h"
+#include "shell/scheduler.h"
 #include "shell/view_events.h"
 
 namespace melkora {
@@ -34,6 +36,11 @@ public:
     SysexLink link{events};
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
+    PortSettings ports;
+
+    // Single-shot timers; the application installs Qt timers, tests a manual clock.
+    Scheduler* scheduler = &manualScheduler;
+    ManualScheduler manualScheduler;
 };
 
 }  // namespace melkora
