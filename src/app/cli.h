@@ -1,0 +1,32 @@
+// The command-line tool's commands. Each cli_*.cpp file registers its
+// commands with a static CliCommand object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace melkora {
+
+struct CliArgs {
+    std::string command;
+    std::vector<std::string> args;  // everything after the command, --data-dir removed
+    std::string dataDir;            // --data-dir DIR, empty for the default data folder
+
+    // Value of "--name VALUE", or fallback.
+    std::string option(const std::string& name, const std::string& fallback = "") const;
+    bool flag(const std::string& name) const;
+    // Arguments that are neither options nor option values.
+    std::vector<std::string> positional(const std::vector<std::string>& optionsWithValue) const;
+};
+
+struct CliCommand {
+    using Run = int (*)(const CliArgs&);
+    CliCommand(const char* name, const char* usage, Run run);
+    const char* name;
+    const char* usage;
+    Run run;
+};
+
+const std::vector<const CliCommand*>& CliCommands();
+
+}  // namespace melkora
