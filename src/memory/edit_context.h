@@ -18,6 +18,10 @@ struct EditContext {
     std::string model = "XV-88";
     // While set, apply operations show and store but never send.
     bool displayInProgress = false;
+    // Channel (0..15) and velocity of notes played from the editor and of
+    // the keyboard controller's notes passed through to the instrument.
+    int playChannel = 0;
+    int playVelocity = 100;
 
     bool isXV88() const { return model != "XV-3080"; }
     // The patch or rhythm slot being edited: the current part's in
