@@ -3,6 +3,7 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include "catalogues/value_lists.h"
 #include "device_link/port_settings.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
@@ -37,6 +38,9 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // Value texts shared by every editor; rebuild the output-assign list
+    // when ctx.model changes.
+    ValueLists lists;
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
