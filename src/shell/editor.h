@@ -3,11 +3,17 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
 #include "device_link/port_settings.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
+#include "memory/data_files.h"
 #include "memory/images.h"
+#include "memory/settings.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
 
@@ -37,6 +43,17 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+
+    // Files: the data folder (settings and images), the settings lines, the
+    // last path loaded or saved per data-file kind.
+    std::string dataFolder;
+    EditorSettings settings;
+    std::array<std::string, FileKindCount> lastDataPath;
+    // Writes "melkora.ini" now (the MIDI setup window's "Enable " calls it).
+    std::function<void()> writeSettings;
+    // Switches the message events of the MIDI inputs off (false) and on
+    // again (true), around modal file dialogs; installed by the MIDI layer.
+    std::function<void(bool)> setMidiInputEvents;
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
