@@ -25,9 +25,11 @@ MidiSetup::MidiSetup(Editor& editor)
     MidiInX.onError = reporter(MidiInTag);
     MIDIkbd.onError = reporter(KeyboardInTag);
     MidiOutX.onError = reporter(MidiOutTag);
+    editor_.setMidiInputEvents = [this](bool on) { MidiInX.setEventsOn(on); };
 }
 
 MidiSetup::~MidiSetup() {
+    editor_.setMidiInputEvents = nullptr;
     editor_.events.remove(this);
     if (editor_.link.output() == &MidiOutX) editor_.link.setOutput(nullptr);
 }

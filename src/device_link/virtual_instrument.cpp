@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device_link/sysex.h"
+#include "memory/data_files.h"
 #include "shell/scheduler.h"
 
 namespace melkora {
@@ -236,6 +237,10 @@ void VirtualInstrument::deliverToListeners(const Bytes& message) {
     if (waiting_ > 0) --waiting_;
     const auto copy = listeners_;  // a listener may close its port
     for (const auto& [id, listener] : copy) listener(message);
+}
+
+bool VirtualInstrument::LoadDataFile(std::span<const std::uint8_t> bytes, const EditContext& ctx) {
+    return StoreDataFile(memory, ctx, bytes);
 }
 
 void VirtualInstrument::LoadFactoryContent() {

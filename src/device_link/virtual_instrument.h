@@ -19,6 +19,7 @@
 
 #include "device_link/midi_port.h"
 #include "memory/address_map.h"
+#include "memory/edit_context.h"
 #include "memory/images.h"
 
 namespace melkora {
@@ -74,9 +75,10 @@ public:
     // Fills the memory with the start content: preset-like names, valid patch
     // structures, performance parts that select patches and rhythm sets.
     void LoadFactoryContent();
-    // Replaces memory with a data file, recognised by its length. False when
-    // the length is not a data file's.
-    bool LoadDataFile(std::span<const std::uint8_t> bytes);
+    // Stores a data file into the memory, recognised by its length (a single
+    // patch or rhythm set goes to the slot the context names). False when the
+    // length is not a data file's.
+    bool LoadDataFile(std::span<const std::uint8_t> bytes, const EditContext& ctx = {});
 
     // Notes, controllers and other channel messages received, oldest first.
     const std::deque<PlayedMessage>& played() const { return played_; }

@@ -3,16 +3,22 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 
+#include "catalogues/value_lists.h"
 #include "device_link/midi_port.h"
 #include "device_link/midi_setup.h"
 #include "device_link/port_settings.h"
+#include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
+#include "memory/data_files.h"
 #include "memory/images.h"
+#include "memory/settings.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
 
@@ -44,6 +50,24 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // Value texts shared by every editor; rebuild the output-assign list
+    // when ctx.model changes.
+    ValueLists lists;
+    // Expansion boards installed (kept with the settings) and the name
+    // catalogues; LoadCatalogues runs at start-up once the images are loaded.
+    ExpansionBoards boards;
+    PresetCatalogues catalogues;
+
+    // Files: the data folder (settings and images), the settings lines, the
+    // last path loaded or saved per data-file kind.
+    std::string dataFolder;
+    EditorSettings settings;
+    std::array<std::string, FileKindCount> lastDataPath;
+    // Writes "melkora.ini" now (the MIDI setup window's "Enable " calls it).
+    std::function<void()> writeSettings;
+    // Switches the message events of the MIDI inputs off (false) and on
+    // again (true), around modal file dialogs; installed by the MIDI layer.
+    std::function<void(bool)> setMidiInputEvents;
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
@@ -60,8 +84,6 @@ public:
     // Every System Exclusive message from the instrument that is not an
     // identity reply goes here (the receive dispatcher).
     std::function<void(const Bytes&)> onIncomingSysex;
-    // Writes the settings file.
-    std::function<void()> writeSettings;
 
     // The MIDI ports and the built-in virtual instrument; the application
     // adds the hardware backend.

@@ -218,5 +218,19 @@ TEST_F(XvFixture, StartsWithPlausibleContent) {
     for (std::uint8_t b : xv.memory.BufferImage) ASSERT_LT(b, 128);
 }
 
+TEST_F(XvFixture, LoadsDataFilesByLength) {
+    Bytes patchBank(256512);
+    for (std::size_t i = 0; i < patchBank.size(); ++i) patchBank[i] = static_cast<std::uint8_t>(i % 127);
+    ASSERT_TRUE(xv.LoadDataFile(patchBank));
+    // User patch 2's name now answers from the file's bytes.
+    const auto answer = exchange(BuildRQ1(0x10, {0x30, 0x02, 0x00, 0x00}, SizeBytes(NameRequestSize)));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(Bytes(answer[0].begin() + 10, answer[0].end() - 2),
+              Bytes(patchBank.begin() + 2 * PatchRecordSize, patchBank.begin() + 2 * PatchRecordSize + NameRequestSize));
+    const MemoryImages before = xv.memory;
+    EXPECT_FALSE(xv.LoadDataFile(Bytes(1000, 1)));
+    EXPECT_EQ(xv.memory.UserImage, before.UserImage);
+}
+
 }  // namespace
 }  // namespace melkora
