@@ -3,6 +3,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QShortcut>
+
+#include "device_link/ui/message_windows.h"
+#include "device_link/ui/midi_setup_window.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -31,9 +37,64 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     }
     statusBar()->setSizeGripEnabled(true);
     editor_.events.add(this);
+
+    auto* lastCommand = new QShortcut(QKeySequence(Qt::Key_Insert), this, [this] { showLastCommand(); });
+    lastCommand->setContext(Qt::ApplicationShortcut);
+    auto* log = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), this, [this] { showMidiLog(); });
+    log->setContext(Qt::ApplicationShortcut);
+    // Loading the MIDI setup window opens the ports and tests the link.
+    midiSetup_ = new MidiSetupWindow(editor_, mdi_);
 }
 
-MainWindow::~MainWindow() { editor_.events.remove(this); }
+MainWindow::~MainWindow() {
+    editor_.events.remove(this);
+    // The MIDI setup window goes last; it closes the ports.
+    delete lastCom_;
+    delete logMidi_;
+    delete midiSetup_;
+}
+
+void MainWindow::showMidiSetup() { midiSetup_->showWindow(); }
+
+namespace {
+
+template <class W>
+void ShowChild(QMdiArea* area, W* window) {
+    QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
+    frame->show();
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
+    window->setFocus();
+    window->Set_Form();
+}
+
+}  // namespace
+
+void MainWindow::showLastCommand() {
+    if (!lastCom_) {
+        lastCom_ = new LastComWindow(editor_);
+        mdi_->addSubWindow(lastCom_)->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ShowChild(mdi_, lastCom_);
+}
+
+void MainWindow::showMidiLog() {
+    if (!logMidi_) {
+        logMidi_ = new LogMidiWindow(editor_);
+        auto* sub = mdi_->addSubWindow(logMidi_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->resize(600, 400);
+    }
+    ShowChild(mdi_, logMidi_);
+}
+
+void MainWindow::message(const std::string& text) {
+    lastMessage_ = QString::fromStdString(text);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), lastMessage_, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
 
 QString MainWindow::statusPanel(int field) const {
     return field >= 1 && field <= 4 ? panels_[field - 1]->text() : QString();
