@@ -116,6 +116,9 @@ void RtMidiBackend::probe() {
     for (RtMidi::Api api : apis) {
         try {
             auto in = std::make_unique<RtMidiIn>(api, ClientName);
+            // A JACK output made without a running server leaks its buffers;
+            // without input ports there is no server worth asking.
+            if (api == RtMidi::UNIX_JACK && in->getPortCount() == 0) continue;
             auto out = std::make_unique<RtMidiOut>(api, ClientName);
             if (in->getPortCount() + out->getPortCount() == 0) continue;
             inProbe_ = std::move(in);
