@@ -8,8 +8,11 @@
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
 #include "memory/images.h"
+#include "shell/modes.h"
+#include "shell/player.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
+#include "shell/window_registry.h"
 
 namespace melkora {
 
@@ -37,6 +40,12 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // The computer-keyboard player and the on-screen keyboard's notes.
+    Player player{ctx, link, events};
+    // Which child windows exist and which one is active.
+    WindowRegistry windows;
+    // Data-file extensions of the current instrument model.
+    ModelFileParts fileParts = FilePartsFor("XV-88");
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
