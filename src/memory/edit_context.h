@@ -16,12 +16,11 @@ struct EditContext {
     int currentSKey = 0;   // 0..87
     int currentKey = 0;    // rhythm key 0..87
     std::string model = "XV-88";
-    // While set, apply operations show and store but never send.
-    bool displayInProgress = false;
-    // Channel (0..15) and velocity of notes played from the editor and of
-    // the keyboard controller's notes passed through to the instrument.
+    // Note previews and the keyboard player send on this channel (0..15) with this velocity.
     int playChannel = 0;
     int playVelocity = 100;
+    // While set, apply operations show and store but never send.
+    bool displayInProgress = false;
 
     bool isXV88() const { return model != "XV-3080"; }
     // The patch or rhythm slot being edited: the current part's in
