@@ -6,8 +6,11 @@
 #include "device_link/port_settings.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
+#include "memory/dispatcher.h"
 #include "memory/edit_context.h"
 #include "memory/images.h"
+#include "memory/sequencer.h"
+#include "memory/user_names.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
 
@@ -26,6 +29,7 @@ class Editor {
 public:
     Editor() {
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
+        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -37,6 +41,15 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+
+    // User names as last received, and the structure byte of each patch.
+    UserNameLists names;
+    PatchStructureList structures;
+    // Receives every incoming DT1; the request chains and the receive window.
+    Dispatcher dispatcher{*this};
+    Sequencer sequencer{*this};
+    // Called by the System Exclusive input handler with each complete message.
+    std::function<void(const Bytes&)> onIncomingSysex;
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
