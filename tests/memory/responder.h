@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <random>
 
 #include "device_link/midi_output.h"
@@ -34,6 +35,17 @@ struct Responder : MidiOutput {
         const BlockRef& r = where->ref;
         answers.push_back(BuildDT1(0x10, a, memory.FetchBlock(r.area, r.selector, r.block, r.index, where->offset, size)));
         return true;
+    }
+    // The first asked block whose bytes in the editor's images differ from
+    // the instrument's; nullopt when every asked block arrived intact.
+    std::optional<BlockRef> firstMismatch() const {
+        for (const BlockRef& r : asked) {
+            const int size = RequestSize(r);
+            if (ed.images.FetchBlock(r.area, r.selector, r.block, r.index, 0, size) !=
+                memory.FetchBlock(r.area, r.selector, r.block, r.index, 0, size))
+                return r;
+        }
+        return std::nullopt;
     }
     // Delivers answers until none is pending (or `limit` were delivered).
     int pump(int limit = 1 << 30) {
