@@ -189,7 +189,7 @@ void Dispatcher::refresh(const BlockRef& ref, std::span<const std::uint8_t> data
     const bool user = ref.area == Area::UserPerformance || ref.area == Area::UserPatch || ref.area == Area::UserRhythm;
     if (user) {
         if (ref.block == block::Common) {
-            ed_.names.update(ref.area, ref.selector, ed_.images.FetchBlock(ref.area, ref.selector, block::Common, 0, 0, 13));
+            ed_.catalogues.refreshUserName(ed_.images, ref.area, ref.selector);
             ed_.events.userNameChanged(ref.area, ref.selector);
         }
         return;

@@ -3,14 +3,22 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "catalogues/value_lists.h"
 #include "device_link/port_settings.h"
+#include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
 #include "memory/dispatcher.h"
 #include "memory/edit_context.h"
+#include "memory/data_files.h"
 #include "memory/images.h"
+#include "memory/patch_structures.h"
 #include "memory/sequencer.h"
-#include "memory/user_names.h"
+#include "memory/settings.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
 
@@ -41,9 +49,26 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // Value texts shared by every editor; rebuild the output-assign list
+    // when ctx.model changes.
+    ValueLists lists;
+    // Expansion boards installed (kept with the settings) and the name
+    // catalogues; LoadCatalogues runs at start-up once the images are loaded.
+    ExpansionBoards boards;
+    PresetCatalogues catalogues;
 
-    // User names as last received, and the structure byte of each patch.
-    UserNameLists names;
+    // Files: the data folder (settings and images), the settings lines, the
+    // last path loaded or saved per data-file kind.
+    std::string dataFolder;
+    EditorSettings settings;
+    std::array<std::string, FileKindCount> lastDataPath;
+    // Writes "melkora.ini" now (the MIDI setup window's "Enable " calls it).
+    std::function<void()> writeSettings;
+    // Switches the message events of the MIDI inputs off (false) and on
+    // again (true), around modal file dialogs; installed by the MIDI layer.
+    std::function<void(bool)> setMidiInputEvents;
+
+    // The structure byte of each patch as the request chains recorded it.
     PatchStructureList structures;
     // Receives every incoming DT1; the request chains and the receive window.
     Dispatcher dispatcher{*this};

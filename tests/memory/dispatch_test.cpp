@@ -275,13 +275,13 @@ TEST_F(Dispatch, UserCommonBlocksUpdateTheNameLists) {
     std::copy(name.begin(), name.end(), common.begin());
     common[12] = 14;
     ed.onIncomingSysex(BuildDT1(0x10, {0x30, 0x07, 0x00, 0x00}, common));
-    EXPECT_EQ(ed.names.patchNames[7], name);
-    EXPECT_EQ(ed.names.patchCategories[7], 14);
+    EXPECT_EQ(ed.catalogues.patchNames.at(bank::User, 7), name);
+    EXPECT_EQ(ed.catalogues.patchCategories[bank::User][7], 14);
     // A name answer carries 14 bytes only.
     ed.onIncomingSysex(BuildDT1(0x10, {0x20, 0x3F, 0x00, 0x00}, Bytes{'S', 'h', 'o', 'r', 't', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0}));
-    EXPECT_EQ(ed.names.performanceNames[63], "Short       ");
+    EXPECT_EQ(ed.catalogues.performanceNames.at(bank::User, 63), "Short       ");
     ed.onIncomingSysex(BuildDT1(0x10, {0x40, 0x30, 0x00, 0x00}, Bytes(18, 'R')));
-    EXPECT_EQ(ed.names.rhythmNames[3], "RRRRRRRRRRRR");
+    EXPECT_EQ(ed.catalogues.rhythmNames.at(bank::User, 3), "RRRRRRRRRRRR");
     const std::vector<std::pair<Area, int>> expected{{Area::UserPatch, 7}, {Area::UserPerformance, 63}, {Area::UserRhythm, 3}};
     EXPECT_EQ(rec.names, expected);
 }

@@ -281,7 +281,7 @@ TEST_F(Sequence, NamesOfAUserBank) {
     expectChain(expected);
     // Name requests ask for the first 14 bytes.
     EXPECT_EQ(AddressText(inst.askedAt[3]), "40 30 00 00");
-    EXPECT_EQ(ed.names.rhythmNames[3], NameText(inst.memory.FetchBlock(Area::UserRhythm, 3, 0, 0, 0, 12)));
+    EXPECT_EQ(ed.catalogues.rhythmNames.at(bank::User, 3), NameText(inst.memory.FetchBlock(Area::UserRhythm, 3, 0, 0, 0, 12)));
     EXPECT_EQ(ed.dispatcher.StatusText(), "");
     EXPECT_EQ(ed.sequenceState, SeqNames);
     EXPECT_NE(ed.images.FetchBlock(Area::UserRhythm, 3, 0, 0, 14, 1), inst.memory.FetchBlock(Area::UserRhythm, 3, 0, 0, 14, 1));
