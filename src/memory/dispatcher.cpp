@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogues/value_lists.h"
 #include "device_link/sysex.h"
 #include "shell/editor.h"
 
@@ -97,6 +98,22 @@ bool EffectOfBlock(const BlockRef& ref, EffectKind& kind) {
         case block::Reverb: kind = EffectKind::Reverb; return true;
         default: return false;
     }
+}
+
+std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const std::uint8_t> b, const ValueLists& lists) {
+    auto byte = [&](std::size_t i) { return i < b.size() ? static_cast<int>(b[i]) : -1; };
+    auto number = [&](std::size_t i) { return i < b.size() ? Num(b[i]) : std::string(); };
+    switch (kind) {
+        case EffectKind::Mfx:
+            return {ListText(lists.MfxTypeList, byte(0)), number(1), number(2), number(3),
+                    ListText(lists.EffectOutputList, byte(4))};
+        case EffectKind::Chorus:
+            return {ListText(lists.ChorusTypeList, byte(0)), number(1), ListText(lists.EffectOutputList, byte(2)),
+                    ListText(lists.ChorusOutputList, byte(3))};
+        case EffectKind::Reverb:
+            return {ListText(lists.ReverbTypeList, byte(0)), number(1), ListText(lists.EffectOutputList, byte(2))};
+    }
+    return {};
 }
 
 std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data) {
@@ -246,8 +263,11 @@ void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t>
                            (state == SeqModePatch || state == SeqModePatchHead);
     const bool modeRhythm = ref.area == Area::RhythmSlot && ref.selector == ModeSlot &&
                             (state == SeqModeRhythm || state == SeqModeRhythmHead);
-    (void)modePatch;
-    (void)modeRhythm;
+    if (modePatch || modeRhythm) {
+        const Bytes block = ed_.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, 5);
+        ed_.events.effectSummary(modePatch ? SummaryWindow::Patch : SummaryWindow::Rhythm, kind,
+                                 EffectSummaryLabels(kind, block, ed_.lists));
+    }
 }
 
 }  // namespace melkora

@@ -18,6 +18,7 @@
 namespace melkora {
 
 class Editor;
+class ValueLists;
 
 // The effect kind of a block number of a performance, patch or rhythm set
 // record (MFX 0x02, chorus 0x04, reverb 0x06); false for other blocks.
@@ -26,6 +27,12 @@ bool EffectOfBlock(const BlockRef& ref, EffectKind& kind);
 // The status text a receiver sets for a received block; `data` are the
 // message's data bytes (the mode patch MFX text shows the first one).
 std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data);
+
+// The effect summary labels of the patch and rhythm windows for the first
+// bytes of an effect block: MFX type, three send levels, output assign;
+// chorus type, level, output assign, output select; reverb type, level,
+// output assign.
+std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const std::uint8_t> block, const ValueLists& lists);
 
 class Dispatcher {
 public:

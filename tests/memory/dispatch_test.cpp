@@ -14,6 +14,13 @@ struct Recorder : ViewListener {
     std::vector<std::pair<Area, int>> names;
     std::vector<std::pair<EffectKind, Bytes>> loads;
     std::vector<std::pair<int, std::string>> keyNames;
+    struct Summary {
+        SummaryWindow window;
+        EffectKind kind;
+        std::vector<std::string> labels;
+    };
+    std::vector<Summary> summaries;
+    void effectSummary(SummaryWindow w, EffectKind k, const std::vector<std::string>& l) override { summaries.push_back({w, k, l}); }
     void statusField(int f, const std::string& t) override { fields.emplace_back(f, t); }
     void statusText(const std::string& t) override { statusTexts.push_back(t); }
     void blockRefreshed(const BlockRef& r) override { refreshed.push_back(r); }
@@ -327,4 +334,45 @@ TEST_F(Dispatch, EffectWindowsTakeTheirBlockWithOneByteAppended) {
     ed.sequenceState = SeqIdle;
     ed.dispatcher.DecodeBlock(BlockAddress({Area::PatchSlot, 3, block::Mfx, 0}), mfx);
     EXPECT_TRUE(rec.loads.empty());
+}
+
+// In the mode patch and mode rhythm sequences the effect blocks fill the
+// effect summary of the patch or rhythm window.
+TEST_F(Dispatch, EffectSummariesInTheModeSequences) {
+    struct Case {
+        int state;
+        BlockRef ref;
+        Bytes head;
+        SummaryWindow window;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {SeqModePatch, {Area::PatchSlot, ModeSlot, block::Mfx, 0}, {0, 127, 0, 64, 3}, SummaryWindow::Patch,
+         {"   THROUGH", "127", "0", "64", "D"}},
+        {SeqModePatchHead, {Area::PatchSlot, ModeSlot, block::Mfx, 0}, {90, 1, 2, 3, 0}, SummaryWindow::Patch,
+         {"90 3D MANUAL", "1", "2", "3", "A"}},
+        {SeqModePatch, {Area::PatchSlot, ModeSlot, block::Chorus, 0}, {2, 100, 1, 2}, SummaryWindow::Patch,
+         {"DELAY", "100", "B", "MAIN+RB"}},
+        {SeqModeRhythm, {Area::RhythmSlot, ModeSlot, block::Reverb, 0}, {4, 7, 2}, SummaryWindow::Rhythm,
+         {"SRV PLATE", "7", "C"}},
+        // A value without a list entry shows the empty text.
+        {SeqModeRhythmHead, {Area::RhythmSlot, ModeSlot, block::Chorus, 0}, {3, 5, 9, 3}, SummaryWindow::Rhythm,
+         {"", "5", "", ""}},
+    };
+    for (const Case& c : cases) {
+        rec.summaries.clear();
+        ed.sequenceState = c.state;
+        Bytes data(RequestSize(c.ref), 0);
+        std::copy(c.head.begin(), c.head.end(), data.begin());
+        ed.dispatcher.DecodeBlock(BlockAddress(c.ref), data);
+        ASSERT_EQ(rec.summaries.size(), 1u);
+        EXPECT_EQ(rec.summaries[0].window, c.window);
+        EXPECT_EQ(rec.summaries[0].labels, c.labels);
+    }
+    // Outside those sequences, and for part patches, nothing is summarised.
+    rec.summaries.clear();
+    ed.sequenceState = SeqBulk;
+    ed.dispatcher.DecodeBlock(BlockAddress({Area::PatchSlot, ModeSlot, block::Mfx, 0}), Bytes(145, 1));
+    ed.sequenceState = SeqModePatch;
+    ed.dispatcher.DecodeBlock(BlockAddress({Area::PatchSlot, 0, block::Mfx, 0}), Bytes(145, 1));
+    EXPECT_TRUE(rec.summaries.empty());
 }
