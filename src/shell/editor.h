@@ -19,8 +19,11 @@
 #include "memory/patch_structures.h"
 #include "memory/sequencer.h"
 #include "memory/settings.h"
+#include "shell/modes.h"
+#include "shell/player.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
+#include "shell/window_registry.h"
 
 namespace melkora {
 
@@ -75,6 +78,12 @@ public:
     Sequencer sequencer{*this};
     // Called by the System Exclusive input handler with each complete message.
     std::function<void(const Bytes&)> onIncomingSysex;
+    // The computer-keyboard player and the on-screen keyboard's notes.
+    Player player{ctx, link, events};
+    // Which child windows exist and which one is active.
+    WindowRegistry windows;
+    // Data-file extensions of the current instrument model.
+    ModelFileParts fileParts = FilePartsFor("XV-88");
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;

@@ -45,6 +45,10 @@ public:
     virtual void receiveWindowChanged() {}
     // A request chain has ended: the progress window hides.
     virtual void progressWindowClose() {}
+    // The play channel or play velocity was changed by the keyboard player.
+    virtual void playValues(int /*channel*/, int /*velocity*/) {}
+    // Insert key of the player: the MIDI command log (Shift) or the last-command window.
+    virtual void openCommandWindow(bool /*midiLog*/) {}
 };
 
 class ViewEvents {
@@ -72,6 +76,8 @@ public:
     void rhythmKeyName(int key, const std::string& name) const { each([&](ViewListener& l) { l.rhythmKeyName(key, name); }); }
     void receiveWindowChanged() const { each([&](ViewListener& l) { l.receiveWindowChanged(); }); }
     void progressWindowClose() const { each([&](ViewListener& l) { l.progressWindowClose(); }); }
+    void playValues(int channel, int velocity) const { each([&](ViewListener& l) { l.playValues(channel, velocity); }); }
+    void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
 
 private:
     std::vector<ViewListener*> listeners_;
