@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+#include "memory/ui/receive_window.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     melkora::QtScheduler scheduler;
     editor.scheduler = &scheduler;
     melkora::MainWindow frame(editor);
+    melkora::InstallReceiveWindows(editor, frame);
     frame.resize(1180, 800);
     frame.show();
     if (options.isSet(screenshots)) {
