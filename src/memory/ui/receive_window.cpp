@@ -84,17 +84,12 @@ void ReceiveWindow::openFromMenu() {
     activateWindow();
 }
 
+// The window is modal: it is activated once, when it is shown.
 void ReceiveWindow::showEvent(QShowEvent* e) {
     editor_.sequencer.ReceiveLoad();
     editor_.sequencer.ReceiveActivate();
     editor_.windows.set("Com_Rec", WindowActive);
     QDialog::showEvent(e);
-}
-
-void ReceiveWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && editor_.sequencer.receive.loaded)
-        editor_.sequencer.ReceiveActivate();
-    QDialog::changeEvent(e);
 }
 
 void ReceiveWindow::closeEvent(QCloseEvent* e) {
