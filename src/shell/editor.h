@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "catalogues/value_lists.h"
 #include "device_link/port_settings.h"
+#include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
@@ -43,6 +45,13 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // Value texts shared by every editor; rebuild the output-assign list
+    // when ctx.model changes.
+    ValueLists lists;
+    // Expansion boards installed (kept with the settings) and the name
+    // catalogues; LoadCatalogues runs at start-up once the images are loaded.
+    ExpansionBoards boards;
+    PresetCatalogues catalogues;
 
     // Files: the data folder (settings and images), the settings lines, the
     // last path loaded or saved per data-file kind.
