@@ -16,8 +16,11 @@
 #include "memory/data_files.h"
 #include "memory/images.h"
 #include "memory/settings.h"
+#include "shell/modes.h"
+#include "shell/player.h"
 #include "shell/scheduler.h"
 #include "shell/view_events.h"
+#include "shell/window_registry.h"
 
 namespace melkora {
 
@@ -63,6 +66,13 @@ public:
     // Switches the message events of the MIDI inputs off (false) and on
     // again (true), around modal file dialogs; installed by the MIDI layer.
     std::function<void(bool)> setMidiInputEvents;
+
+    // The computer-keyboard player and the on-screen keyboard's notes.
+    Player player{ctx, link, events};
+    // Which child windows exist and which one is active.
+    WindowRegistry windows;
+    // Data-file extensions of the current instrument model.
+    ModelFileParts fileParts = FilePartsFor("XV-88");
 
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;

@@ -26,6 +26,10 @@ public:
     virtual void statusText(const std::string& /*text*/) {}
     // A message box text for the user.
     virtual void message(const std::string& /*text*/) {}
+    // The play channel or play velocity was changed by the keyboard player.
+    virtual void playValues(int /*channel*/, int /*velocity*/) {}
+    // Insert key of the player: the MIDI command log (Shift) or the last-command window.
+    virtual void openCommandWindow(bool /*midiLog*/) {}
 };
 
 class ViewEvents {
@@ -45,6 +49,8 @@ public:
     void blockRefreshed(const BlockRef& ref) const { each([&](ViewListener& l) { l.blockRefreshed(ref); }); }
     void statusText(const std::string& text) const { each([&](ViewListener& l) { l.statusText(text); }); }
     void message(const std::string& text) const { each([&](ViewListener& l) { l.message(text); }); }
+    void playValues(int channel, int velocity) const { each([&](ViewListener& l) { l.playValues(channel, velocity); }); }
+    void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
 
 private:
     std::vector<ViewListener*> listeners_;

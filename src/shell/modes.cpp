@@ -1,0 +1,43 @@
+#include "shell/modes.h"
+
+#include <array>
+#include <cstdint>
+
+#include "memory/address_map.h"
+#include "shell/editor.h"
+
+namespace melkora {
+
+const std::vector<std::string> InstrumentModels{"XV-88", "XV-3080"};
+
+ModelFileParts FilePartsFor(const std::string& model) {
+    if (model == "XV-3080") return {"xbp", "xvp", "xvb", "_xv"};
+    return {"88p", "x8p", "xb8", "x88"};
+}
+
+int SetValueCycle(int value, int minimum, int maximum) {
+    const int middle = minimum + (maximum - minimum) / 2;
+    if (value == minimum) return middle;
+    if (value == maximum) return minimum;
+    if (value == middle) return maximum;
+    return minimum;
+}
+
+void ApplyEditMode(Editor& editor, int mode) {
+    if (mode < PerformanceMode || mode > RhythmMode) return;
+    editor.ctx.mode = mode;
+    const std::array<std::uint8_t, 1> soundMode{static_cast<std::uint8_t>(mode == PerformanceMode ? 0 : 1)};
+    editor.images.StoreBlock(Area::System, 0, 0x00, 0, 0, soundMode);
+    editor.requests.SendSystemEdit(0x00, 0, 0, soundMode);
+}
+
+bool ChooseModel(Editor& editor, const std::string& model) {
+    bool known = false;
+    for (const auto& m : InstrumentModels) known = known || m == model;
+    if (!known) return false;
+    editor.ctx.model = model;
+    editor.fileParts = FilePartsFor(model);
+    return true;
+}
+
+}  // namespace melkora

@@ -1,0 +1,72 @@
+#include "shell/ui/screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+#include "shell/ui/frame_dialogs.h"
+#include "shell/ui/main_window.h"
+
+namespace melkora {
+
+namespace {
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void save(QWidget* w, const QString& path, QStringList& written) {
+    settle();
+    if (w->grab().save(path)) written << path;
+}
+}  // namespace
+
+QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
+    QStringList written;
+    QDir().mkpath(directory);
+    const QDir dir(directory);
+    if (!frame.isVisible()) {
+        frame.resize(1180, 800);
+        frame.show();
+    }
+    settle();
+
+    const struct {
+        int mode;
+        const char* file;
+    } modes[] = {{1, "main_performance.png"}, {2, "main_patch.png"}, {3, "main_rhythm.png"}, {0, "main_system.png"}};
+    for (const auto& m : modes) {
+        if (m.mode == 0 && !frame.child("A_SYS")) continue;
+        frame.SelectMode(m.mode);
+        save(&frame, dir.filePath(m.file), written);
+    }
+
+    // Every child window on its own.
+    for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
+        if (!sub->widget()) continue;
+        const bool wasVisible = sub->isVisible();
+        sub->show();
+        save(sub, dir.filePath(sub->widget()->objectName() + ".png"), written);
+        if (!wasVisible) sub->hide();
+    }
+
+    frame.showHelp();
+    if (HelpWindow* help = frame.helpWindow()) {
+        save(help, dir.filePath("help.png"), written);
+        help->hide();
+    }
+    {
+        AboutWindow about(&frame);
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.show();
+        save(&about, dir.filePath("about.png"), written);
+    }
+    {
+        MessageWindow box("Data file could not be loaded.", &frame);
+        box.show();
+        save(&box, dir.filePath("MeSBOX.png"), written);
+    }
+    return written;
+}
+
+}  // namespace melkora
