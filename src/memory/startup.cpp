@@ -55,21 +55,30 @@ std::string UserImageFileName(const std::string& model) { return "user" + ImageS
 std::vector<std::string> StartUp(Editor& editor) {
     std::vector<std::string> problems;
     std::string error;
-    if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
+    if (editor.dataFolder.empty()) {
+        // Without a data folder nothing is read or written: start values and zero images.
+        editor.settings = EditorSettings{};
+        editor.ctx.model = ModelFromSettings(editor.settings);
+        editor.images.Reset();
+        problems.push_back("No data folder: settings and memory images are not kept");
+    } else if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
         problems.push_back("Could not create " + JoinPath(editor.dataFolder, SettingsFileName) + ": " + error);
     editor.ctx.model = ModelFromSettings(editor.settings);
     editor.images.Reset();  // zero images, default keyboard block in set 64
     editor.lastDataPath = {};
     const std::string& folder = editor.dataFolder;
-    if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
-        editor.images.BufferImage.assign(BufferImageSize, 0);
-    if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
-        editor.images.UserImage.assign(UserImageSize, 0);
-    ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+    if (!folder.empty()) {
+        if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
+            editor.images.BufferImage.assign(BufferImageSize, 0);
+        if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
+            editor.images.UserImage.assign(UserImageSize, 0);
+        ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+    }
     // Value texts for the model, then the name catalogues from the images.
     editor.lists.rebuildOutputAssignList(editor.ctx.model);
     editor.catalogues.LoadCatalogues(editor.images, editor.boards, SampleListPath(editor));
     editor.writeSettings = [&editor] {
+        if (editor.dataFolder.empty()) return;
         std::string why;
         if (!WriteSettings(editor.dataFolder, editor.settings, editor.ports, editor.boards, editor.ctx.model, &why))
             editor.events.message("Settings not Saved: " + why);
@@ -99,6 +108,7 @@ std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
     std::vector<std::string> problems;
     std::string error;
     const std::string& folder = editor.dataFolder;
+    if (folder.empty()) return problems;  // an empty path is not saved
     if (!WriteFileAtomic(JoinPath(folder, SettingsFileName),
                          std::string_view(SettingsText(editor.settings, editor.ports, editor.boards, editor.ctx.model)), &error, options))
         problems.push_back("Could not save " + JoinPath(folder, SettingsFileName) + ": " + error);
