@@ -8,9 +8,12 @@
 #include <string>
 
 #include "catalogues/value_lists.h"
+#include "device_link/midi_port.h"
+#include "device_link/midi_setup.h"
 #include "device_link/port_settings.h"
 #include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
+#include "device_link/virtual_instrument.h"
 #include "memory/device_requests.h"
 #include "memory/edit_context.h"
 #include "memory/data_files.h"
@@ -37,6 +40,8 @@ class Editor {
 public:
     Editor() {
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
+        midiSystem.addBackend(&virtualXV.backend());
+        setPost(uiQueue.poster());
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -77,6 +82,24 @@ public:
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
     ManualScheduler manualScheduler;
+
+    // How MIDI input reaches the UI thread: the application posts to its
+    // event loop; by default work waits in uiQueue until it is run.
+    PostQueue uiQueue;
+    void setPost(UiPost post) {
+        midiSystem.post = post;
+        virtualXV.setPost(std::move(post));
+    }
+
+    // Every System Exclusive message from the instrument that is not an
+    // identity reply goes here (the receive dispatcher).
+    std::function<void(const Bytes&)> onIncomingSysex;
+
+    // The MIDI ports and the built-in virtual instrument; the application
+    // adds the hardware backend.
+    VirtualInstrument virtualXV;
+    MidiSystem midiSystem;
+    MidiSetup midi{*this};
 };
 
 }  // namespace melkora
