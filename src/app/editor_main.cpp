@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "device_link/rtmidi_backend.h"
 #include "memory/data_folder.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    melkora::RtMidiBackend hardware;  // outlives the editor's open ports
     melkora::Editor editor;
+    editor.midiSystem.addBackend(&hardware, true);
     melkora::QtScheduler scheduler;
     editor.scheduler = &scheduler;
     editor.dataFolder = folder;

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "catalogues/value_lists.h"
+#include "device_link/midi_port.h"
+#include "device_link/midi_setup.h"
 #include "device_link/port_settings.h"
 #include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
+#include "device_link/virtual_instrument.h"
 #include "memory/device_requests.h"
 #include "memory/dispatcher.h"
 #include "memory/edit_context.h"
@@ -41,6 +44,8 @@ public:
     Editor() {
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
+        midiSystem.addBackend(&virtualXV.backend());
+        setPost(uiQueue.poster());
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -76,8 +81,6 @@ public:
     // Receives every incoming DT1; the request chains and the receive window.
     Dispatcher dispatcher{*this};
     Sequencer sequencer{*this};
-    // Called by the System Exclusive input handler with each complete message.
-    std::function<void(const Bytes&)> onIncomingSysex;
     // The computer-keyboard player and the on-screen keyboard's notes.
     Player player{ctx, link, events};
     // Which child windows exist and which one is active.
@@ -88,6 +91,24 @@ public:
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
     ManualScheduler manualScheduler;
+
+    // How MIDI input reaches the UI thread: the application posts to its
+    // event loop; by default work waits in uiQueue until it is run.
+    PostQueue uiQueue;
+    void setPost(UiPost post) {
+        midiSystem.post = post;
+        virtualXV.setPost(std::move(post));
+    }
+
+    // Every System Exclusive message from the instrument that is not an
+    // identity reply goes here: the receive dispatcher (set in the constructor).
+    std::function<void(const Bytes&)> onIncomingSysex;
+
+    // The MIDI ports and the built-in virtual instrument; the application
+    // adds the hardware backend.
+    VirtualInstrument virtualXV;
+    MidiSystem midiSystem;
+    MidiSetup midi{*this};
 };
 
 }  // namespace melkora
