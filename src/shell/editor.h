@@ -43,9 +43,9 @@ class Editor {
 public:
     Editor() {
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
-        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
+        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
