@@ -14,10 +14,6 @@
 #include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
-<<<<<<< HEAD
-=======
-#include "memory/ui/receive_window.h"
->>>>>>> main
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
@@ -81,11 +77,7 @@ int main(int argc, char** argv) {
         frame = std::make_unique<melkora::MainWindow>(editor);
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
-<<<<<<< HEAD
         receiveWindows = melkora::InstallReceiveWindows(editor, *frame);
-=======
-        melkora::InstallReceiveWindows(editor, *frame);
->>>>>>> main
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
