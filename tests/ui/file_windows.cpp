@@ -33,6 +33,20 @@ void ClickWhenShown(QPushButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
+// Notes whether MIDI input events were on while each dialog was up.
+struct WatchingDialogs : PreparedFileDialogs {
+    const QList<bool>* switches = nullptr;
+    QList<bool> eventsOnDuringDialog;
+    QString showOpen(QWidget* p, const FileDialogRequest& r) override {
+        eventsOnDuringDialog << (switches->isEmpty() || switches->back());
+        return PreparedFileDialogs::showOpen(p, r);
+    }
+    QString showSave(QWidget* p, const FileDialogRequest& r) override {
+        eventsOnDuringDialog << (switches->isEmpty() || switches->back());
+        return PreparedFileDialogs::showSave(p, r);
+    }
+};
+
 }  // namespace
 
 class FileWindowsTest : public QObject {
@@ -204,6 +218,16 @@ private slots:
         first.reset();
         QVERIFY(LockDataFolder(dir.path()));
         QCOMPARE(QString(AlreadyRunningText), QString("MELKORA IS ALREADY RUNNING!"));
+    }
+
+    void midiInputEventsAreOffWhileADialogIsUp() {
+        WatchingDialogs watching;
+        watching.switches = &midiSwitches;
+        DataFileDialogs own(*editor, [&]() -> FileDialogs& { return watching; });
+        own.OpenLoadDialog(FileKind::Buffer);
+        own.SaveDataFile(FileKind::System);
+        QCOMPARE(watching.eventsOnDuringDialog, (QList<bool>{false, false}));
+        QCOMPARE(midiSwitches, (QList<bool>{false, true, false, true}));
     }
 
     void splashShowsTheVersion() {
