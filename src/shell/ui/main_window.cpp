@@ -115,7 +115,14 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     editor_.events.add(this);
 }
 
-MainWindow::~MainWindow() { editor_.events.remove(this); }
+MainWindow::~MainWindow() {
+    editor_.events.remove(this);
+    for (auto& [name, sub] : children_) {
+        if (sub) disconnect(sub, nullptr, this, nullptr);
+        editor_.windows.set(name.toStdString(), WindowNotLoaded);
+    }
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 // ---- menus and toolbar ----------------------------------------------------------
 
