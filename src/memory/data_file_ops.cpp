@@ -37,7 +37,7 @@ bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) 
     }
     if (LooksLikeSyx(*bytes)) {
         const SyxLoadResult r = LoadSyxIntoEditor(editor, *bytes);
-        if (detail) *detail = r.summary();
+        if (detail) *detail = r.problems.empty() && r.loaded > 0 ? std::string() : r.summary();
         return r.loaded > 0;
     }
     if (!StoreDataFile(editor.images, editor.ctx, *bytes)) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "device_link/sysex.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
 #include "memory/ui/single_instance.h"
@@ -132,6 +133,24 @@ private slots:
         // Cancel: no message, nothing loaded.
         QVERIFY(!files->OpenLoadDialog(FileKind::SinglePatch));
         QCOMPARE(recorder.messages.size(), 4);
+    }
+
+    void aPartlyDamagedSyxLoadsAndTellsWhatWasSkipped() {
+        QTemporaryDir dir;
+        Bytes syx = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Bytes(30, 3));
+        Bytes bad = BuildDT1(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(12, 4));
+        bad[bad.size() - 2] ^= 1;
+        syx.insert(syx.end(), bad.begin(), bad.end());
+        QFile f(dir.filePath("dump.syx"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(syx.data()), static_cast<qint64>(syx.size()));
+        f.close();
+        prepared.answer(dir.filePath("dump.syx"));
+        QVERIFY(files->OpenLoadDialog(FileKind::System));
+        QCOMPARE(editor->images.BufferImage[0], std::uint8_t(3));
+        QCOMPARE(editor->images.BufferImage[63], std::uint8_t(0));
+        QCOMPARE(recorder.messages, QStringList{"1 message loaded, 1 problem\nmessage 2 at byte 42: bad checksum"});
+        QCOMPARE(QString::fromStdString(editor->lastDataPath[8]), dir.filePath("dump.syx"));
     }
 
     void saveWritesTheKindForTheModel() {

@@ -51,7 +51,7 @@ bool DataFileDialogs::OpenLoadDialog(FileKind kind) {
     }
     editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();
     // A .syx file that loaded only in part says what was skipped.
-    if (detail.find("problem") != std::string::npos) editor_.events.message(detail);
+    if (!detail.empty()) editor_.events.message(detail);
     return true;
 }
 
