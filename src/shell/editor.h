@@ -3,11 +3,25 @@
 // whole run. Passed by reference; never a global.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <string>
+
+#include "catalogues/value_lists.h"
+#include "device_link/midi_port.h"
+#include "device_link/midi_setup.h"
 #include "device_link/port_settings.h"
+#include "library/preset_catalogues.h"
 #include "device_link/sysex.h"
+#include "device_link/virtual_instrument.h"
 #include "memory/device_requests.h"
+#include "memory/dispatcher.h"
 #include "memory/edit_context.h"
+#include "memory/data_files.h"
 #include "memory/images.h"
+#include "memory/patch_structures.h"
+#include "memory/sequencer.h"
+#include "memory/settings.h"
 #include "shell/modes.h"
 #include "shell/player.h"
 #include "shell/scheduler.h"
@@ -29,6 +43,9 @@ class Editor {
 public:
     Editor() {
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
+        midiSystem.addBackend(&virtualXV.backend());
+        setPost(uiQueue.poster());
+        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -40,6 +57,30 @@ public:
     DeviceRequests requests{link, ctx};
     int sequenceState = SeqIdle;
     PortSettings ports;
+    // Value texts shared by every editor; rebuild the output-assign list
+    // when ctx.model changes.
+    ValueLists lists;
+    // Expansion boards installed (kept with the settings) and the name
+    // catalogues; LoadCatalogues runs at start-up once the images are loaded.
+    ExpansionBoards boards;
+    PresetCatalogues catalogues;
+
+    // Files: the data folder (settings and images), the settings lines, the
+    // last path loaded or saved per data-file kind.
+    std::string dataFolder;
+    EditorSettings settings;
+    std::array<std::string, FileKindCount> lastDataPath;
+    // Writes "melkora.ini" now (the MIDI setup window's "Enable " calls it).
+    std::function<void()> writeSettings;
+    // Switches the message events of the MIDI inputs off (false) and on
+    // again (true), around modal file dialogs; installed by the MIDI layer.
+    std::function<void(bool)> setMidiInputEvents;
+
+    // The structure byte of each patch as the request chains recorded it.
+    PatchStructureList structures;
+    // Receives every incoming DT1; the request chains and the receive window.
+    Dispatcher dispatcher{*this};
+    Sequencer sequencer{*this};
     // The computer-keyboard player and the on-screen keyboard's notes.
     Player player{ctx, link, events};
     // Which child windows exist and which one is active.
@@ -50,6 +91,24 @@ public:
     // Single-shot timers; the application installs Qt timers, tests a manual clock.
     Scheduler* scheduler = &manualScheduler;
     ManualScheduler manualScheduler;
+
+    // How MIDI input reaches the UI thread: the application posts to its
+    // event loop; by default work waits in uiQueue until it is run.
+    PostQueue uiQueue;
+    void setPost(UiPost post) {
+        midiSystem.post = post;
+        virtualXV.setPost(std::move(post));
+    }
+
+    // Every System Exclusive message from the instrument that is not an
+    // identity reply goes here (the receive dispatcher).
+    std::function<void(const Bytes&)> onIncomingSysex;
+
+    // The MIDI ports and the built-in virtual instrument; the application
+    // adds the hardware backend.
+    VirtualInstrument virtualXV;
+    MidiSystem midiSystem;
+    MidiSetup midi{*this};
 };
 
 }  // namespace melkora

@@ -156,7 +156,7 @@ private slots:
             {"mnuLoad", "&Load XV Data File", "Ctrl+O", false},
             {"mnuSave", "&Save XV Data File", "Ctrl+A", false},
             {"mnuExit", "E&xit", "", true},
-            {"mnuSetup", "&Midi Setup ", "F2", false},
+            {"mnuSetup", "&Midi Setup ", "F2", true},
             {"mnuReceive", "&Receive Data From XV", "Ctrl+R", false},
             {"mnuTransmit", "&Transmit Data To XV", "Ctrl+T", false},
             {"mnuSystem", "&System", "F8", false},

@@ -15,6 +15,11 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include "device_link/ui/message_windows.h"
+#include "device_link/ui/midi_setup_window.h"
 #include "shell/editor.h"
 #include "shell/modes.h"
 #include "shell/ui/frame_dialogs.h"
@@ -113,6 +118,10 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     buildMenus();
     chooseModel(QString::fromStdString(editor_.ctx.model));
     editor_.events.add(this);
+
+    // Loading the MIDI setup window opens the ports and tests the link.
+    midiSetup_ = new MidiSetupWindow(editor_, mdi_);
+    bindEntry("mnuSetup", [this] { showMidiSetup(); });
 }
 
 MainWindow::~MainWindow() {
@@ -122,7 +131,46 @@ MainWindow::~MainWindow() {
         editor_.windows.set(name.toStdString(), WindowNotLoaded);
     }
     disconnect(mdi_, nullptr, this, nullptr);
+    // The MIDI setup window goes last; it closes the ports.
+    delete lastCom_;
+    delete logMidi_;
+    delete midiSetup_;
 }
+
+void MainWindow::showMidiSetup() { midiSetup_->showWindow(); }
+
+namespace {
+
+template <class W>
+void ShowChild(QMdiArea* area, W* window) {
+    QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
+    frame->show();
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
+    window->setFocus();
+    window->Set_Form();
+}
+
+}  // namespace
+
+void MainWindow::showLastCommand() {
+    if (!lastCom_) {
+        lastCom_ = new LastComWindow(editor_);
+        mdi_->addSubWindow(lastCom_)->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ShowChild(mdi_, lastCom_);
+}
+
+void MainWindow::showMidiLog() {
+    if (!logMidi_) {
+        logMidi_ = new LogMidiWindow(editor_);
+        auto* sub = mdi_->addSubWindow(logMidi_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->resize(600, 400);
+    }
+    ShowChild(mdi_, logMidi_);
+}
+
 
 // ---- menus and toolbar ----------------------------------------------------------
 
@@ -154,7 +202,6 @@ void MainWindow::buildMenus() {
 
     QMenu* midi = menuBar()->addMenu("&Midi");
     addEntry(midi, "mnuSetup", "&Midi Setup ", QKeySequence(Qt::Key_F2));
-    linkEntryToWindow("mnuSetup", "MIDI_IOI");
     midi->addSeparator();
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));
@@ -597,14 +644,18 @@ void MainWindow::statusField(int field, const std::string& text) {
 
 void MainWindow::messageLine(const std::string& text) { spyLab_->setText(QString::fromStdString(text)); }
 
-void MainWindow::message(const std::string& text) { ShowMessage(QString::fromStdString(text), false); }
+void MainWindow::message(const std::string& text) {
+    lastMessage_ = QString::fromStdString(text);
+    ShowMessage(lastMessage_, false);
+}
 
 void MainWindow::playValues(int, int) { piano_->showPlayValues(); }
 
 void MainWindow::openCommandWindow(bool midiLog) {
-    const QString name = midiLog ? "LogMidi" : "LastCom";
-    showChild(name);
-    if (QMdiSubWindow* sub = child(name)) mdi_->setActiveSubWindow(sub);
+    if (midiLog)
+        showMidiLog();
+    else
+        showLastCommand();
 }
 
 }  // namespace melkora

@@ -29,6 +29,9 @@ class Editor;
 class VirtualPiano;
 class MessageWindow;
 class HelpWindow;
+class LastComWindow;
+class LogMidiWindow;
+class MidiSetupWindow;
 
 class MainWindow : public QMainWindow, public ViewListener {
     Q_OBJECT
@@ -87,6 +90,17 @@ public:
     QDockWidget* pianoPanel() const { return pianoDock_; }
     QToolButton* modeButton(int mode) const { return modeButtons_.at(mode & 3); }
 
+    // The MIDI setup window, loaded with the frame (menu item "&Midi Setup ").
+    MidiSetupWindow* midiSetup() const { return midiSetup_; }
+    void showMidiSetup();
+    // "Edit Sysex Command" (Insert) and "Midi Command Log" (Shift+Insert).
+    void showLastCommand();
+    void showMidiLog();
+    LastComWindow* lastCommandWindow() const { return lastCom_; }
+    LogMidiWindow* midiLogWindow() const { return logMidi_; }
+    // The last message-box text shown to the user (boxes do not block).
+    QString lastMessage() const { return lastMessage_; }
+
     // ViewListener
     void statusField(int field, const std::string& text) override;
     void messageLine(const std::string& text) override;
@@ -135,6 +149,10 @@ private:
     std::function<bool(const QString&)> loadDataFile_;
     DesktopFileDialogs desktopDialogs_;
     FileDialogs* dialogs_ = &desktopDialogs_;
+    MidiSetupWindow* midiSetup_ = nullptr;
+    LastComWindow* lastCom_ = nullptr;
+    LogMidiWindow* logMidi_ = nullptr;
+    QString lastMessage_;
 };
 
 }  // namespace melkora

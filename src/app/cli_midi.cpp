@@ -1,0 +1,106 @@
+// melkora-cli identify / ports: the MIDI ports and the identity inquiry.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/cli.h"
+#include "device_link/rtmidi_backend.h"
+#include "memory/data_folder.h"
+#include "memory/settings.h"
+#include "shell/editor.h"
+
+namespace melkora {
+namespace {
+
+constexpr auto AnswerWait = std::chrono::milliseconds(2000);
+
+int FindPort(const std::vector<std::string>& names, const std::string& name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int Identify(const CliArgs& args) {
+    const bool useVirtual = args.flag("--virtual");
+    const std::string portName = args.option("--port");
+    if (args.flag("--port") && portName.empty()) {
+        std::fprintf(stderr, "melkora-cli identify: --port needs a port name\n");
+        return 2;
+    }
+    if (useVirtual && !portName.empty()) {
+        std::fprintf(stderr, "melkora-cli identify: use either --port or --virtual\n");
+        return 2;
+    }
+
+    RtMidiBackend hardware;
+    Editor editor;
+    if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
+
+    if (useVirtual || !portName.empty()) {
+        const std::string name = useVirtual ? VirtualInstrument::PortName : portName;
+        const int in = FindPort(editor.midiSystem.inputNames(), name);
+        const int out = FindPort(editor.midiSystem.outputNames(), name);
+        if (in < 0 || out < 0) {
+            std::fprintf(stderr, "melkora-cli identify: no MIDI %s port named '%s' (see melkora-cli ports)\n",
+                         in < 0 ? "input" : "output", name.c_str());
+            return 1;
+        }
+        editor.ports.inputPort = in;
+        editor.ports.outputPort = out;
+    } else {
+        // The ports the editor saved in the data folder.
+        std::string folder, error;
+        if (!PrepareDataFolder(args.dataDir, folder, &error)) {
+            std::fprintf(stderr, "melkora-cli identify: %s\n", error.c_str());
+            return 1;
+        }
+        ReadSettings(folder, {editor.settings, editor.ports, editor.boards});
+    }
+    editor.ports.keyboardActivate = false;
+
+    struct Messages : ViewListener {
+        void message(const std::string& text) override {
+            for (char c : text) std::fputc(c == '\n' ? ' ' : c, stderr);
+            std::fputc('\n', stderr);
+        }
+    } messages;
+    editor.events.add(&messages);
+    editor.midi.Load();
+    if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) {
+        editor.events.remove(&messages);
+        std::fprintf(stderr, "melkora-cli identify: the MIDI ports could not be opened\n");
+        return 1;
+    }
+    const auto until = std::chrono::steady_clock::now() + AnswerWait;
+    while (editor.midi.title().rfind("MIDI OK - ", 0) != 0 && std::chrono::steady_clock::now() < until) {
+        if (editor.uiQueue.runPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    editor.events.remove(&messages);
+    if (editor.midi.title().rfind("MIDI OK - ", 0) != 0) {
+        std::fprintf(stderr, "melkora-cli identify: no answer to the identity request on '%s'\n",
+                     editor.midi.outList.empty() ? "" : editor.midi.outList[editor.midi.cbo].c_str());
+        return 1;
+    }
+    std::printf("%s\n", editor.midi.title().c_str());
+    return 0;
+}
+
+int Ports(const CliArgs&) {
+    RtMidiBackend hardware;
+    Editor editor;
+    editor.midiSystem.addBackend(&hardware, true);
+    auto list = [](const char* heading, const std::vector<std::string>& names) {
+        std::printf("%s\n", heading);
+        for (std::size_t i = 0; i < names.size(); ++i) std::printf("  %zu  %s\n", i, names[i].c_str());
+    };
+    list("MIDI In", editor.midiSystem.inputNames());
+    list("MIDI Out", editor.midiSystem.outputNames());
+    return 0;
+}
+
+const CliCommand identifyCommand("identify", "[--port NAME | --virtual]  ask the instrument who it is",
+                                 &Identify);
+const CliCommand portsCommand("ports", "list the MIDI input and output ports", &Ports);
+
+}  // namespace
+}  // namespace melkora

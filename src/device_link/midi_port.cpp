@@ -1,0 +1,245 @@
+#include "device_link/midi_port.h"
+
+#include <algorithm>
+
+namespace melkora {
+
+void PostQueue::post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(work));
+}
+
+std::size_t PostQueue::runPending(std::size_t limit) {
+    std::size_t ran = 0;
+    while (ran < limit) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) break;
+            work = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        work();
+        ++ran;
+    }
+    return ran;
+}
+
+bool PostQueue::empty() const {
+    std::lock_guard lock(mutex_);
+    return pending_.empty();
+}
+
+int ShortMessageLength(std::uint8_t status) {
+    if (status < 0x80) return 0;
+    if (status < 0xC0) return 3;
+    if (status < 0xE0) return 2;
+    if (status < 0xF0) return 3;
+    switch (status) {
+        case 0xF1: case 0xF3: return 2;
+        case 0xF2: return 3;
+        case 0xF6: case 0xF8: case 0xF9: case 0xFA: case 0xFB: case 0xFC: case 0xFD: case 0xFE: case 0xFF: return 1;
+        default: return 0;
+    }
+}
+
+// ---- MidiSystem -------------------------------------------------------------
+
+void MidiSystem::addBackend(MidiBackend* backend, bool first) {
+    if (!backend || std::find(backends_.begin(), backends_.end(), backend) != backends_.end()) return;
+    if (first) backends_.insert(backends_.begin(), backend);
+    else backends_.push_back(backend);
+}
+
+void MidiSystem::removeBackend(MidiBackend* backend) { std::erase(backends_, backend); }
+
+std::vector<std::string> MidiSystem::inputNames() const {
+    std::vector<std::string> names;
+    for (MidiBackend* b : backends_) {
+        auto more = b->inputNames();
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
+}
+
+std::vector<std::string> MidiSystem::outputNames() const {
+    std::vector<std::string> names;
+    for (MidiBackend* b : backends_) {
+        auto more = b->outputNames();
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
+}
+
+std::optional<MidiSystem::Target> MidiSystem::input(int listIndex) const {
+    if (listIndex < 0) return std::nullopt;
+    for (MidiBackend* b : backends_) {
+        const int n = static_cast<int>(b->inputNames().size());
+        if (listIndex < n) return Target{b, listIndex};
+        listIndex -= n;
+    }
+    return std::nullopt;
+}
+
+std::optional<MidiSystem::Target> MidiSystem::output(int listIndex) const {
+    if (listIndex < 0) return std::nullopt;
+    for (MidiBackend* b : backends_) {
+        const int n = static_cast<int>(b->outputNames().size());
+        if (listIndex < n) return Target{b, listIndex};
+        listIndex -= n;
+    }
+    return std::nullopt;
+}
+
+void MidiSystem::postToUi(std::function<void()> work) const {
+    if (post) post(std::move(work));
+    else work();
+}
+
+// ---- MidiInput --------------------------------------------------------------
+
+MidiInput::MidiInput(MidiSystem& system, std::string tag) : system_(system), tag_(std::move(tag)) {}
+
+MidiInput::~MidiInput() {
+    connection_.reset();
+    token_.reset();
+}
+
+bool MidiInput::open(int deviceId, std::string* error) {
+    // The filters set before opening stay.
+    connection_.reset();
+    token_.reset();
+    deviceId_ = -1;
+    queue_.clear();
+    std::string text;
+    const auto target = system_.input(deviceId);
+    if (!target) {
+        if (error) *error = "no input port " + std::to_string(deviceId);
+        return false;
+    }
+    token_ = std::make_shared<MidiInput*>(this);
+    std::weak_ptr<MidiInput*> weak = token_;
+    const MidiSystem* system = &system_;
+    auto receive = [weak, system](Bytes message) {
+        system->postToUi([weak, m = std::move(message)]() mutable {
+            if (auto self = weak.lock()) (*self)->deliver(std::move(m));
+        });
+    };
+    auto failed = [weak, system](std::string message) {
+        system->postToUi([weak, m = std::move(message)] {
+            if (auto self = weak.lock())
+                if ((*self)->onError) (*self)->onError(m);
+        });
+    };
+    connection_ = target->backend->openInput(target->index, receive, failed, text);
+    if (!connection_) {
+        token_.reset();
+        if (error) *error = text;
+        return false;
+    }
+    deviceId_ = deviceId;
+    return true;
+}
+
+void MidiInput::close() {
+    connection_.reset();
+    token_.reset();
+    deviceId_ = -1;
+    queue_.clear();
+    Filter.fill(false);
+}
+
+const Bytes& MidiInput::current() const {
+    static const Bytes none;
+    return queue_.empty() ? none : queue_.front();
+}
+
+void MidiInput::advance() {
+    if (!queue_.empty()) {
+        queue_.pop_front();
+        ++consumed_;
+    }
+}
+
+void MidiInput::setEventsOn(bool on) {
+    eventsOn_ = on;
+    if (on && !queue_.empty()) raise();
+}
+
+void MidiInput::deliver(Bytes message) {
+    if (message.empty() || message[0] < 0x80) return;  // no status byte: not a message
+    if (message[0] != 0xF0 && Filter[message[0]]) return;
+    queue_.push_back(std::move(message));
+    raise();
+}
+
+void MidiInput::raise() {
+    // The handler drains the queue; a message arriving while it runs waits
+    // for its loop instead of starting the handler again.
+    if (!eventsOn_ || inEvent_ || !onMessageArrived) return;
+    inEvent_ = true;
+    while (!queue_.empty() && eventsOn_) {
+        const std::size_t before = consumed_;
+        onMessageArrived();
+        if (consumed_ == before) break;  // the handler left the queue alone
+    }
+    inEvent_ = false;
+}
+
+// ---- MidiOutputPort ---------------------------------------------------------
+
+MidiOutputPort::MidiOutputPort(MidiSystem& system, std::string tag) : system_(system), tag_(std::move(tag)) {}
+
+MidiOutputPort::~MidiOutputPort() {
+    connection_.reset();
+    token_.reset();
+}
+
+bool MidiOutputPort::open(int deviceId, std::string* error) {
+    close();
+    std::string text;
+    const auto target = system_.output(deviceId);
+    if (!target) {
+        if (error) *error = "no output port " + std::to_string(deviceId);
+        return false;
+    }
+    token_ = std::make_shared<MidiOutputPort*>(this);
+    std::weak_ptr<MidiOutputPort*> weak = token_;
+    const MidiSystem* system = &system_;
+    auto failed = [weak, system](std::string message) {
+        system->postToUi([weak, m = std::move(message)] {
+            if (auto self = weak.lock())
+                if ((*self)->onError) (*self)->onError(m);
+        });
+    };
+    connection_ = target->backend->openOutput(target->index, failed, text);
+    if (!connection_) {
+        token_.reset();
+        if (error) *error = text;
+        return false;
+    }
+    deviceId_ = deviceId;
+    return true;
+}
+
+void MidiOutputPort::close() {
+    connection_.reset();
+    token_.reset();
+    deviceId_ = -1;
+}
+
+bool MidiOutputPort::sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    const int length = ShortMessageLength(status);
+    if (!connection_ || length == 0) return false;
+    const std::uint8_t bytes[3] = {status, static_cast<std::uint8_t>(data1 & 0x7F),
+                                   static_cast<std::uint8_t>(data2 & 0x7F)};
+    return connection_->send(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(length)));
+}
+
+bool MidiOutputPort::sendSysex(const std::vector<std::uint8_t>& message) {
+    lastSysex_ = message;
+    if (!connection_ || message.empty()) return false;
+    return connection_->send(message);
+}
+
+}  // namespace melkora

@@ -1,0 +1,179 @@
+#include "device_link/rtmidi_backend.h"
+
+#include <rtmidi/RtMidi.h>
+
+namespace melkora {
+
+namespace {
+
+constexpr const char* ClientName = "Melkora";
+
+void ReportError(RtMidiError::Type type, const std::string& text, void* user) {
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    auto* onError = static_cast<MidiBackend::ErrorFn*>(user);
+    if (onError && *onError) (*onError)(text);
+}
+
+template <class Port>
+std::vector<std::string> PortNames(Port* port) {
+    std::vector<std::string> names;
+    if (!port) return names;
+    try {
+        const unsigned n = port->getPortCount();
+        for (unsigned i = 0; i < n; ++i) {
+            std::string name = port->getPortName(i);
+            if (name.empty()) break;  // a failing query ends the list
+            names.push_back(std::move(name));
+        }
+    } catch (const RtMidiError&) {
+    }
+    return names;
+}
+
+class RtInConnection : public MidiInConnection {
+public:
+    RtInConnection(std::unique_ptr<RtMidiIn> port, MidiBackend::Receive receive, MidiBackend::ErrorFn onError)
+        : port_(std::move(port)), receive_(std::move(receive)), onError_(std::move(onError)) {}
+    ~RtInConnection() override {
+        try {
+            port_->cancelCallback();
+            port_->closePort();
+        } catch (const RtMidiError&) {
+        }
+    }
+    bool start(int index, std::string& error) {
+        try {
+            port_->setErrorCallback(&ReportError, &onError_);
+            port_->ignoreTypes(false, false, false);
+            port_->setCallback(&RtInConnection::arrived, this);
+            port_->openPort(static_cast<unsigned>(index), "Melkora In");
+            return port_->isPortOpen() || (error = "port could not be opened", false);
+        } catch (const RtMidiError& e) {
+            error = e.getMessage();
+            return false;
+        }
+    }
+
+private:
+    static void arrived(double, std::vector<unsigned char>* message, void* user) {
+        if (!message || message->empty()) return;
+        auto* self = static_cast<RtInConnection*>(user);
+        self->receive_(Bytes(message->begin(), message->end()));
+    }
+
+    std::unique_ptr<RtMidiIn> port_;
+    MidiBackend::Receive receive_;
+    MidiBackend::ErrorFn onError_;
+};
+
+class RtOutConnection : public MidiOutConnection {
+public:
+    RtOutConnection(std::unique_ptr<RtMidiOut> port, MidiBackend::ErrorFn onError)
+        : port_(std::move(port)), onError_(std::move(onError)) {}
+    ~RtOutConnection() override {
+        try {
+            port_->closePort();
+        } catch (const RtMidiError&) {
+        }
+    }
+    bool start(int index, std::string& error) {
+        try {
+            port_->setErrorCallback(&ReportError, &onError_);
+            port_->openPort(static_cast<unsigned>(index), "Melkora Out");
+            return port_->isPortOpen() || (error = "port could not be opened", false);
+        } catch (const RtMidiError& e) {
+            error = e.getMessage();
+            return false;
+        }
+    }
+    bool send(std::span<const std::uint8_t> bytes) override {
+        try {
+            port_->sendMessage(bytes.data(), bytes.size());
+            return true;
+        } catch (const RtMidiError& e) {
+            if (onError_) onError_(e.getMessage());
+            return false;
+        }
+    }
+
+private:
+    std::unique_ptr<RtMidiOut> port_;
+    MidiBackend::ErrorFn onError_;
+};
+
+}  // namespace
+
+RtMidiBackend::RtMidiBackend() = default;
+RtMidiBackend::~RtMidiBackend() = default;
+
+void RtMidiBackend::probe() {
+    if (probed_) return;
+    probed_ = true;
+    // Take the first MIDI system that opens and has ports. A system without
+    // ports is left alone: JACK without its server cannot open a port at all.
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    for (RtMidi::Api api : apis) {
+        try {
+            auto in = std::make_unique<RtMidiIn>(api, ClientName);
+            // A JACK output made without a running server leaks its buffers;
+            // without input ports there is no server worth asking.
+            if (api == RtMidi::UNIX_JACK && in->getPortCount() == 0) continue;
+            auto out = std::make_unique<RtMidiOut>(api, ClientName);
+            if (in->getPortCount() + out->getPortCount() == 0) continue;
+            inProbe_ = std::move(in);
+            outProbe_ = std::move(out);
+            api_ = api;
+            return;
+        } catch (const RtMidiError&) {
+            // This MIDI system is not available here; try the next.
+        }
+    }
+}
+
+std::vector<std::string> RtMidiBackend::inputNames() {
+    probe();
+    return PortNames(inProbe_.get());
+}
+
+std::vector<std::string> RtMidiBackend::outputNames() {
+    probe();
+    return PortNames(outProbe_.get());
+}
+
+std::unique_ptr<MidiInConnection> RtMidiBackend::openInput(int index, Receive receive, ErrorFn onError,
+                                                           std::string& error) {
+    probe();
+    if (!inProbe_) {
+        error = "no MIDI system";
+        return nullptr;
+    }
+    try {
+        auto port = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api_), ClientName);
+        auto c = std::make_unique<RtInConnection>(std::move(port), std::move(receive), std::move(onError));
+        if (!c->start(index, error)) return nullptr;
+        return c;
+    } catch (const RtMidiError& e) {
+        error = e.getMessage();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<MidiOutConnection> RtMidiBackend::openOutput(int index, ErrorFn onError, std::string& error) {
+    probe();
+    if (!outProbe_) {
+        error = "no MIDI system";
+        return nullptr;
+    }
+    try {
+        auto port = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api_), ClientName);
+        auto c = std::make_unique<RtOutConnection>(std::move(port), std::move(onError));
+        if (!c->start(index, error)) return nullptr;
+        return c;
+    } catch (const RtMidiError& e) {
+        error = e.getMessage();
+        return nullptr;
+    }
+}
+
+}  // namespace melkora

@@ -1,0 +1,34 @@
+// Hardware MIDI ports through RtMidi (ALSA or JACK on Linux, CoreMIDI,
+// WinMM). When no MIDI system can be opened the lists are simply empty.
+#pragma once
+
+#include <memory>
+
+#include "device_link/midi_port.h"
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace melkora {
+
+class RtMidiBackend : public MidiBackend {
+public:
+    RtMidiBackend();
+    ~RtMidiBackend() override;
+
+    std::vector<std::string> inputNames() override;
+    std::vector<std::string> outputNames() override;
+    std::unique_ptr<MidiInConnection> openInput(int index, Receive receive, ErrorFn onError,
+                                                std::string& error) override;
+    std::unique_ptr<MidiOutConnection> openOutput(int index, ErrorFn onError, std::string& error) override;
+
+private:
+    void probe();
+
+    bool probed_ = false;
+    int api_ = 0;  // RtMidi::Api of the MIDI system in use
+    std::unique_ptr<RtMidiIn> inProbe_;
+    std::unique_ptr<RtMidiOut> outProbe_;
+};
+
+}  // namespace melkora

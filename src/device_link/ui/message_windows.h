@@ -1,0 +1,48 @@
+// The two message views: "Edit Sysex Command" (LastCom), the last System
+// Exclusive message put on the output, and "Midi Command Log" (LogMidi), the
+// history of sent messages. Both refill when activated and close with Esc.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace melkora {
+
+class Editor;
+
+class LastComWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LastComWindow(Editor& editor, QWidget* parent = nullptr);
+    // Shows the last message sent.
+    void Set_Form();
+    QLineEdit* text() const { return text_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Editor& editor_;
+    QLineEdit* text_;
+};
+
+class LogMidiWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogMidiWindow(Editor& editor, QWidget* parent = nullptr);
+    // Lists the sent-message history, oldest first.
+    void Set_Form();
+    QPlainTextEdit* text() const { return text_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Editor& editor_;
+    QPlainTextEdit* text_;
+};
+
+}  // namespace melkora

@@ -1,0 +1,280 @@
+#include "device_link/virtual_instrument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "device_link/sysex.h"
+#include "memory/data_files.h"
+#include "shell/scheduler.h"
+
+namespace melkora {
+
+namespace {
+
+#include "device_link/factory_names.inc"
+
+constexpr const char* WireTimer = "VirtualInstrumentWire";
+
+long Linear(const Address& a) { return (long{a[0]} << 21) | (long{a[1]} << 14) | (long{a[2]} << 7) | a[3]; }
+
+Address FromLinear(long v) {
+    return {static_cast<std::uint8_t>((v >> 21) & 0x7F), static_cast<std::uint8_t>((v >> 14) & 0x7F),
+            static_cast<std::uint8_t>((v >> 7) & 0x7F), static_cast<std::uint8_t>(v & 0x7F)};
+}
+
+constexpr long AddressEnd = 1L << 28;
+
+Bytes NameBytes(const std::string& name) {
+    Bytes b(12, ' ');
+    for (std::size_t i = 0; i < name.size() && i < 12; ++i) b[i] = static_cast<std::uint8_t>(name[i] & 0x7F);
+    return b;
+}
+
+}  // namespace
+
+// The instrument seen as one MIDI input port (what it sends) and one MIDI
+// output port (what it is sent).
+class VirtualInstrument::Backend : public MidiBackend {
+public:
+    explicit Backend(VirtualInstrument& xv) : xv_(xv) {}
+
+    std::vector<std::string> inputNames() override { return {PortName}; }
+    std::vector<std::string> outputNames() override { return {PortName}; }
+
+    std::unique_ptr<MidiInConnection> openInput(int index, Receive receive, ErrorFn, std::string& error) override {
+        if (index != 0) {
+            error = "no such port";
+            return nullptr;
+        }
+        return std::make_unique<In>(xv_, xv_.addListener([receive](const Bytes& m) { receive(m); }));
+    }
+    std::unique_ptr<MidiOutConnection> openOutput(int index, ErrorFn, std::string& error) override {
+        if (index != 0) {
+            error = "no such port";
+            return nullptr;
+        }
+        return std::make_unique<Out>(xv_);
+    }
+
+private:
+    class In : public MidiInConnection {
+    public:
+        In(VirtualInstrument& xv, int id) : xv_(xv), id_(id) {}
+        ~In() override { xv_.removeListener(id_); }
+
+    private:
+        VirtualInstrument& xv_;
+        int id_;
+    };
+    class Out : public MidiOutConnection {
+    public:
+        explicit Out(VirtualInstrument& xv) : xv_(xv) {}
+        bool send(std::span<const std::uint8_t> bytes) override {
+            xv_.receive(bytes);
+            return true;
+        }
+
+    private:
+        VirtualInstrument& xv_;
+    };
+
+    VirtualInstrument& xv_;
+};
+
+VirtualInstrument::VirtualInstrument()
+    : alive_(std::make_shared<VirtualInstrument*>(this)), backend_(std::make_unique<Backend>(*this)) {
+    LoadFactoryContent();
+}
+
+// Timers and posted work still pending find the instrument gone.
+VirtualInstrument::~VirtualInstrument() { alive_.reset(); }
+
+MidiBackend& VirtualInstrument::backend() { return *backend_; }
+
+int VirtualInstrument::addListener(std::function<void(const Bytes&)> listener) {
+    listeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+void VirtualInstrument::removeListener(int id) { listeners_.erase(id); }
+
+std::optional<Bytes> VirtualInstrument::read(const Address& address, int size) const {
+    if (size < 0 || !DecodeAddress(address)) return std::nullopt;
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(size));
+    long at = Linear(address);
+    while (static_cast<int>(out.size()) < size) {
+        const auto loc = at < AddressEnd ? DecodeAddress(FromLinear(at)) : std::nullopt;
+        if (!loc) {  // a gap between blocks reads as 0
+            out.push_back(0);
+            ++at;
+            continue;
+        }
+        const int run = std::min(size - static_cast<int>(out.size()), loc->size - loc->offset);
+        const Bytes part =
+            memory.FetchBlock(loc->ref.area, loc->ref.selector, loc->ref.block, loc->ref.index, loc->offset, run);
+        out.insert(out.end(), part.begin(), part.end());
+        out.resize(out.size() + static_cast<std::size_t>(run) - part.size(), 0);
+        at += run;
+    }
+    return out;
+}
+
+bool VirtualInstrument::write(const Address& address, std::span<const std::uint8_t> data) {
+    if (!DecodeAddress(address)) return false;
+    long at = Linear(address);
+    std::size_t done = 0;
+    while (done < data.size() && at < AddressEnd) {
+        const auto loc = DecodeAddress(FromLinear(at));
+        if (!loc) {
+            ++done;
+            ++at;
+            continue;
+        }
+        const std::size_t run = std::min(data.size() - done, static_cast<std::size_t>(loc->size - loc->offset));
+        memory.StoreBlock(loc->ref.area, loc->ref.selector, loc->ref.block, loc->ref.index, loc->offset,
+                          data.subspan(done, run));
+        done += run;
+        at += static_cast<long>(run);
+    }
+    return true;
+}
+
+void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
+    if (m.empty()) return;
+    const std::uint8_t status = m[0];
+    if (status >= 0x80 && status < 0xF0) {  // channel message: played
+        played_.push_back({status, m.size() > 1 ? m[1] : std::uint8_t{0}, m.size() > 2 ? m[2] : std::uint8_t{0}});
+        if (played_.size() > PlayedLimit) played_.pop_front();
+        return;
+    }
+    if (status != 0xF0) return;  // realtime and system common messages: nothing to do
+    if (m.size() < 6 || m.back() != 0xF7) return ignore();
+    for (std::size_t i = 1; i + 1 < m.size(); ++i)
+        if (m[i] > 0x7F) return ignore();
+
+    if (m[1] == 0x7E) {  // universal non-realtime: the identity request
+        if (m.size() == 6 && (m[2] == 0x7F || m[2] == deviceId) && m[3] == 0x06 && m[4] == 0x01) {
+            Bytes reply{0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01, 0x00, 0x00};
+            reply.insert(reply.end(), softwareRevision.begin(), softwareRevision.end());
+            reply.push_back(0xF7);
+            transmit(std::move(reply), m.size());
+            return;
+        }
+        return ignore();
+    }
+    // Roland: F0 41 dd 00 10 cmd a1 a2 a3 a4 payload... sum F7
+    if (m.size() < 13 || m[1] != 0x41 || m[2] != deviceId || m[3] != 0x00 || m[4] != 0x10) return ignore();
+    const std::span<const std::uint8_t> body = m.subspan(6, m.size() - 8);  // address and payload
+    if (Checksum(body) != m[m.size() - 2]) return ignore();
+    const Address address{body[0], body[1], body[2], body[3]};
+    const std::span<const std::uint8_t> payload = body.subspan(4);
+    if (m[5] == CmdDT1) {
+        if (!write(address, payload)) ignore();
+        return;
+    }
+    if (m[5] == CmdRQ1 && payload.size() == 4) {
+        const long size = Linear({payload[0], payload[1], payload[2], payload[3]});
+        if (size < 1 || size > MaxAnswerSize) return ignore();
+        const auto data = read(address, static_cast<int>(size));
+        if (!data) return ignore();
+        transmit(BuildDT1(deviceId, address, *data), m.size());
+        return;
+    }
+    ignore();
+}
+
+bool VirtualInstrument::PanelEdit(const Address& address, std::span<const std::uint8_t> data) {
+    if (data.empty() || !write(address, data)) return false;
+    transmit(BuildDT1(deviceId, address, data), 0);
+    return true;
+}
+
+void VirtualInstrument::transmit(Bytes message, std::size_t requestLength) {
+    ++waiting_;
+    if (wire.enabled && scheduler_) {
+        const long micros = static_cast<long>(requestLength + message.size()) * MicrosPerByte + wire.latencyMs * 1000L;
+        wireQueue_.push_back({static_cast<int>((micros + 999) / 1000), std::move(message)});
+        if (!scheduler_->pending(WireTimer)) startWireTimer();
+        return;
+    }
+    if (post_) {
+        std::weak_ptr<VirtualInstrument*> weak = alive_;
+        post_([weak, m = std::move(message)] {
+            if (auto self = weak.lock()) (*self)->deliverToListeners(m);
+        });
+        return;
+    }
+    // No way to defer: hold the answer until the wire is modelled or posted.
+    wireQueue_.push_back({0, std::move(message)});
+}
+
+void VirtualInstrument::deliverHeld() {
+    while (!wireQueue_.empty() && !(wire.enabled && scheduler_)) {
+        Bytes m = std::move(wireQueue_.front().message);
+        wireQueue_.pop_front();
+        deliverToListeners(m);
+    }
+}
+
+void VirtualInstrument::startWireTimer() {
+    if (wireQueue_.empty() || !scheduler_) return;
+    std::weak_ptr<VirtualInstrument*> weak = alive_;
+    scheduler_->start(WireTimer, wireQueue_.front().delayMs, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        VirtualInstrument& xv = **self;
+        if (xv.wireQueue_.empty()) return;
+        Bytes m = std::move(xv.wireQueue_.front().message);
+        xv.wireQueue_.pop_front();
+        xv.startWireTimer();
+        xv.deliverToListeners(m);
+    });
+}
+
+void VirtualInstrument::deliverToListeners(const Bytes& message) {
+    if (waiting_ > 0) --waiting_;
+    const auto copy = listeners_;  // a listener may close its port
+    for (const auto& [id, listener] : copy) listener(message);
+}
+
+bool VirtualInstrument::LoadDataFile(std::span<const std::uint8_t> bytes, const EditContext& ctx) {
+    return StoreDataFile(memory, ctx, bytes);
+}
+
+void VirtualInstrument::LoadFactoryContent() {
+    memory.Reset();
+    auto storeName = [&](Area area, int selector, const std::string& name) {
+        memory.StoreBlock(area, selector, block::Common, 0, 0, NameBytes(name));
+    };
+    // System: every part's scale tune at its centre.
+    for (int part = 0; part < 32; ++part)
+        memory.StoreBlock(Area::System, 0, block::ScaleTune, part, 0, Bytes(12, 64));
+
+    auto fillPatch = [&](Area area, int selector, const std::string& name, bool multiPartial) {
+        storeName(area, selector, name);
+        const Bytes common{0, static_cast<std::uint8_t>(multiPartial ? 1 : 0), 127, 64};  // category, type, level, pan
+        memory.StoreBlock(area, selector, block::Common, 0, 12, common);
+    };
+    auto fillPerformance = [&](Area area, int selector, const std::string& name) {
+        storeName(area, selector, name);
+        for (int p = 0; p < 32; ++p) {
+            // Part 10 plays a rhythm set (bank select MSB 86), the others patches (87) of PR-A.
+            const Bytes select = p == 9 ? Bytes{86, 64, 0} : Bytes{87, 64, static_cast<std::uint8_t>(p)};
+            memory.StoreBlock(area, selector, block::Part, p, 4, select);
+        }
+    };
+
+    fillPerformance(Area::TempPerformance, 0, FactoryPerformanceNames[0]);
+    for (int n = 0; n < UserPerformances; ++n) fillPerformance(Area::UserPerformance, n, FactoryPerformanceNames[n]);
+    // The temporary performance's parts play PR-A 1..32, so the part patches carry those names.
+    for (int s = 0; s < PatchSlots; ++s) {
+        fillPatch(Area::PatchSlot, s, FactoryPatchNames[s % 128], false);
+        storeName(Area::RhythmSlot, s, "Rhythm Set " + std::to_string(s % 4 + 1));
+    }
+    for (int n = 0; n < UserPatches; ++n) fillPatch(Area::UserPatch, n, FactoryPatchNames[128 + n], n % 16 == 15);
+    for (int n = 0; n < UserRhythmSets; ++n) storeName(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
+}
+
+}  // namespace melkora

@@ -1,0 +1,124 @@
+// A model of the instrument on the MIDI wire. It keeps the instrument's whole
+// address space in its own memory images, answers the identity request,
+// answers every data request (RQ1) with one data set (DT1) of the requested
+// size at the requested address, stores every DT1 it receives and ignores
+// what the instrument ignores (bad checksum, unknown address, another model
+// or device ID, broken framing). Its panel can send single-parameter edits,
+// and it remembers the notes and controllers it was played.
+//
+// Answers never leave inside the sender's send call: they go out through the
+// UI-thread post hook, or through the scheduler when the wire is modelled
+// (31,250 baud, 320 microseconds a byte, plus an answer latency).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "device_link/midi_port.h"
+#include "memory/address_map.h"
+#include "memory/edit_context.h"
+#include "memory/images.h"
+
+namespace melkora {
+
+class Scheduler;
+
+// A short message the instrument received.
+struct PlayedMessage {
+    std::uint8_t status = 0, data1 = 0, data2 = 0;
+    bool operator==(const PlayedMessage&) const = default;
+};
+
+class VirtualInstrument {
+public:
+    static constexpr const char* PortName = "Melkora Virtual XV";
+    static constexpr int MicrosPerByte = 320;
+    // Largest answer the instrument gives to one request.
+    static constexpr int MaxAnswerSize = 0x8000;
+    static constexpr std::size_t PlayedLimit = 4096;
+
+    VirtualInstrument();
+    VirtualInstrument(const VirtualInstrument&) = delete;
+    VirtualInstrument& operator=(const VirtualInstrument&) = delete;
+    ~VirtualInstrument();
+
+    // The instrument's memory, laid out as the editor's images.
+    MemoryImages memory;
+    std::uint8_t deviceId = 0x10;
+    std::array<std::uint8_t, 4> softwareRevision{0x00, 0x01, 0x00, 0x00};
+
+    // The wire model: off unless enabled.
+    struct Wire {
+        bool enabled = false;
+        int latencyMs = 0;
+    } wire;
+
+    void setPost(UiPost post) { post_ = std::move(post); }
+    void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+
+    // The instrument's MIDI in: one complete message.
+    void receive(std::span<const std::uint8_t> message);
+
+    // A knob turned on the panel: stores the bytes and sends their DT1.
+    bool PanelEdit(const Address& address, std::span<const std::uint8_t> data);
+
+    // Reads `size` bytes from `address` on, following the 7-bit address
+    // carries; nullopt when the first address names no byte.
+    std::optional<Bytes> read(const Address& address, int size) const;
+    // Stores bytes from `address` on; bytes at unknown addresses are dropped.
+    // Returns false when the first address names no byte.
+    bool write(const Address& address, std::span<const std::uint8_t> data);
+
+    // Fills the memory with the start content: preset-like names, valid patch
+    // structures, performance parts that select patches and rhythm sets.
+    void LoadFactoryContent();
+    // Stores a data file into the memory, recognised by its length (a single
+    // patch or rhythm set goes to the slot the context names). False when the
+    // length is not a data file's.
+    bool LoadDataFile(std::span<const std::uint8_t> bytes, const EditContext& ctx = {});
+
+    // Notes, controllers and other channel messages received, oldest first.
+    const std::deque<PlayedMessage>& played() const { return played_; }
+    void clearPlayed() { played_.clear(); }
+    // Messages dropped as invalid or not meant for this instrument.
+    int ignoredCount() const { return ignored_; }
+    // Messages sent by the instrument and not yet delivered.
+    std::size_t answersWaiting() const { return waiting_; }
+    // Without a post hook or a modelled wire, answers wait here until delivered.
+    void deliverHeld();
+
+    // The instrument's MIDI out: receivers of everything it sends.
+    int addListener(std::function<void(const Bytes&)> listener);
+    void removeListener(int id);
+
+    // The instrument as one input and one output port.
+    MidiBackend& backend();
+
+private:
+    class Backend;
+
+    void transmit(Bytes message, std::size_t requestLength);
+    void deliverToListeners(const Bytes& message);
+    void startWireTimer();
+    void ignore() { ++ignored_; }
+
+    UiPost post_;
+    Scheduler* scheduler_ = nullptr;
+    std::map<int, std::function<void(const Bytes&)>> listeners_;
+    int nextListener_ = 0;
+    std::deque<PlayedMessage> played_;
+    int ignored_ = 0;
+    std::size_t waiting_ = 0;
+    struct Timed {
+        int delayMs;
+        Bytes message;
+    };
+    std::deque<Timed> wireQueue_;
+    std::shared_ptr<VirtualInstrument*> alive_;
+    std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace melkora

@@ -1,0 +1,217 @@
+#include "memory/data_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace melkora {
+
+namespace {
+
+struct KindInfo {
+    std::string_view description;
+    std::string_view ext3080;
+    std::string_view ext88;
+    std::string_view titleText;  // follows the model name in the dialog title
+};
+
+constexpr std::array<KindInfo, FileKindCount> Kinds{{
+    {"XV User Data", "_xv", "x88", ""},
+    {"XV Buffer", "xvb", "xb8", " Buffer Data File"},
+    {"Performance Bank", "xbp", "88p", " Performance User Bank Data File"},
+    {"Patch Bank", "xbt", "xbt", " Patch User Bank Data File"},
+    {"Rhythm Bank", "xbr", "xbr", " Rhythm User Bank Data File"},
+    {"Single Performance", "xvp", "x8p", " Single Performance File"},
+    {"Single Patch", "xvt", "xvt", " Single Patch File"},
+    {"Single Rhythm", "xvr", "xvr", " Single Rhythm File"},
+    {"XV System", "xvs", "xvs", " System Data File"},
+}};
+
+const KindInfo& Info(FileKind kind) { return Kinds[static_cast<std::size_t>(kind)]; }
+
+bool IsXV88(std::string_view model) { return model != "XV-3080"; }
+
+constexpr long UserPerformancesSize = 101184;
+constexpr long UserPatchesBase = 101184, UserPatchesSize = 256512;
+constexpr long UserRhythmBase = 357696, UserRhythmSize = 69128;
+constexpr long UserKeyboardSetsSize = 64L * KeyboardSetSize;  // 15232
+constexpr long TempKeyboardSetOffset = 64L * KeyboardSetSize;
+
+FileSlice Slice(ImageId image, long offset, long length) { return {image, offset, length}; }
+
+FileSlice RecordSlice(Area area, int selector) {
+    const AreaLayout& a = LayoutOf(area);
+    return {a.image, a.base + static_cast<long>(a.stride) * selector, RecordSize(a.record)};
+}
+
+FileLayout SystemLayout() { return {RecordSlice(Area::System, 0)}; }
+FileLayout PerformanceLayout(bool keyboard) {
+    FileLayout l{RecordSlice(Area::TempPerformance, 0)};
+    if (keyboard) l.push_back(Slice(ImageId::Keyboard, TempKeyboardSetOffset, KeyboardSetSize));
+    return l;
+}
+FileLayout PatchLayout(const EditContext& ctx) {
+    if (ctx.mode == RhythmMode) return {};
+    return {RecordSlice(Area::PatchSlot, ctx.editSlot())};
+}
+FileLayout RhythmLayout(const EditContext& ctx) {
+    if (ctx.mode == PatchMode) return {};
+    return {RecordSlice(Area::RhythmSlot, ctx.editSlot())};
+}
+FileLayout UserPerformancesLayout(bool keyboard) {
+    FileLayout l{Slice(ImageId::User, 0, UserPerformancesSize)};
+    if (keyboard) l.push_back(Slice(ImageId::Keyboard, 0, UserKeyboardSetsSize));
+    return l;
+}
+FileLayout UserLayout(bool keyboard) {
+    FileLayout l{Slice(ImageId::User, 0, UserImageSize)};
+    if (keyboard) l.push_back(Slice(ImageId::Keyboard, 0, UserKeyboardSetsSize));
+    return l;
+}
+FileLayout BufferLayout(bool keyboard) {
+    FileLayout l{Slice(ImageId::Buffer, 0, BufferImageSize)};
+    if (keyboard) l.push_back(Slice(ImageId::Keyboard, TempKeyboardSetOffset, KeyboardSetSize));
+    return l;
+}
+
+}  // namespace
+
+std::string_view KindDescription(FileKind kind) { return Info(kind).description; }
+
+std::string_view KindExtension(FileKind kind, std::string_view model) {
+    return IsXV88(model) ? Info(kind).ext88 : Info(kind).ext3080;
+}
+
+std::optional<FileKind> KindForExtension(std::string_view ext) {
+    if (!ext.empty() && ext.front() == '.') ext.remove_prefix(1);
+    std::string lower(ext);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (FileKind k : AllFileKinds)
+        if (lower == Info(k).ext3080 || lower == Info(k).ext88) return k;
+    return std::nullopt;
+}
+
+std::optional<FileKind> KindForLength(std::size_t length) {
+    switch (length) {
+        case 447: return FileKind::System;
+        case 1581: case 1819: return FileKind::SinglePerformance;
+        case 2004: return FileKind::SinglePatch;
+        case 17282: return FileKind::SingleRhythm;
+        case 69128: return FileKind::RhythmBank;
+        case 101184: case 116416: return FileKind::PerformanceBank;
+        case 256512: return FileKind::PatchBank;
+        case 426825: case 442057: return FileKind::AllUserData;
+        case 638467: case 638705: return FileKind::Buffer;
+        default: return std::nullopt;
+    }
+}
+
+std::string DialogTitle(std::string_view verb, FileKind kind, std::string_view model) {
+    std::string t(verb);
+    if (kind == FileKind::AllUserData) {
+        t += " All User ";
+        t += model;
+        t += " Data";
+    } else {
+        t += " ";
+        t += model;
+        t += Info(kind).titleText;
+    }
+    return t;
+}
+
+std::string DialogFilter(FileKind kind, std::string_view model) {
+    const std::string ext(KindExtension(kind, model));
+    return std::string(KindDescription(kind)) + " (*." + ext + ")|*." + ext + "|";
+}
+
+std::optional<FileLayout> LayoutForLength(std::size_t length, const EditContext& ctx) {
+    switch (length) {
+        case 447: return SystemLayout();
+        case 1581: return PerformanceLayout(false);
+        case 1819: return PerformanceLayout(true);
+        case 2004: return PatchLayout(ctx);
+        case 17282: return RhythmLayout(ctx);
+        case 69128: return FileLayout{Slice(ImageId::User, UserRhythmBase, UserRhythmSize)};
+        case 101184: return UserPerformancesLayout(false);
+        case 116416: return UserPerformancesLayout(true);
+        case 256512: return FileLayout{Slice(ImageId::User, UserPatchesBase, UserPatchesSize)};
+        case 426825: return UserLayout(false);
+        case 442057: return UserLayout(true);
+        case 638467: return BufferLayout(false);
+        case 638705: return BufferLayout(true);
+        default: return std::nullopt;
+    }
+}
+
+FileLayout LayoutForKind(FileKind kind, const EditContext& ctx) {
+    const bool kb = ctx.isXV88();
+    switch (kind) {
+        case FileKind::AllUserData: return UserLayout(kb);
+        case FileKind::Buffer: return BufferLayout(kb);
+        case FileKind::PerformanceBank: return UserPerformancesLayout(kb);
+        case FileKind::PatchBank: return {Slice(ImageId::User, UserPatchesBase, UserPatchesSize)};
+        case FileKind::RhythmBank: return {Slice(ImageId::User, UserRhythmBase, UserRhythmSize)};
+        case FileKind::SinglePerformance: return PerformanceLayout(kb);
+        case FileKind::SinglePatch: return PatchLayout(ctx);
+        case FileKind::SingleRhythm: return RhythmLayout(ctx);
+        case FileKind::System: return SystemLayout();
+    }
+    return {};
+}
+
+std::size_t LayoutLength(const FileLayout& layout) {
+    std::size_t n = 0;
+    for (const FileSlice& s : layout) n += static_cast<std::size_t>(s.length);
+    return n;
+}
+
+bool StoreDataFile(MemoryImages& images, const EditContext& ctx, std::span<const std::uint8_t> bytes) {
+    const auto layout = LayoutForLength(bytes.size(), ctx);
+    if (!layout) return false;
+    std::size_t pos = 0;
+    for (const FileSlice& s : *layout) {
+        ClippedWrite(images.image(s.image), s.offset, bytes.subspan(pos, static_cast<std::size_t>(s.length)));
+        pos += static_cast<std::size_t>(s.length);
+    }
+    return true;
+}
+
+Bytes BuildDataFile(const MemoryImages& images, const EditContext& ctx, FileKind kind) {
+    const FileLayout layout = LayoutForKind(kind, ctx);
+    Bytes out;
+    out.reserve(LayoutLength(layout));
+    for (const FileSlice& s : layout) {
+        Bytes part = ClippedRead(images.image(s.image), s.offset, s.length);
+        part.resize(static_cast<std::size_t>(s.length), 0);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+std::vector<FileRecord> RecordsOfLayout(const FileLayout& layout) {
+    static constexpr std::array<Area, 8> Areas{Area::System,          Area::TempPerformance, Area::PatchSlot,
+                                               Area::RhythmSlot,      Area::UserPerformance, Area::UserPatch,
+                                               Area::UserRhythm,      Area::KeyboardSet};
+    std::vector<FileRecord> out;
+    long fileStart = 0;
+    for (const FileSlice& s : layout) {
+        std::vector<FileRecord> inSlice;
+        for (Area area : Areas) {
+            const AreaLayout& a = LayoutOf(area);
+            if (a.image != s.image) continue;
+            const long size = RecordSize(a.record);
+            for (int sel = 0; sel < a.selectors; ++sel) {
+                const long base = a.base + static_cast<long>(a.stride) * sel;
+                if (base >= s.offset && base + size <= s.offset + s.length)
+                    inSlice.push_back({area, sel, fileStart + base - s.offset});
+            }
+        }
+        std::stable_sort(inSlice.begin(), inSlice.end(),
+                         [](const FileRecord& x, const FileRecord& y) { return x.fileOffset < y.fileOffset; });
+        out.insert(out.end(), inSlice.begin(), inSlice.end());
+        fileStart += s.length;
+    }
+    return out;
+}
+
+}  // namespace melkora

@@ -1,0 +1,130 @@
+#include "memory/startup.h"
+
+#include <filesystem>
+
+#include "memory/data_file_ops.h"
+#include "memory/data_files.h"
+#include "memory/settings.h"
+#include "shell/editor.h"
+
+#ifndef MELKORA_VERSION_MAJOR
+#define MELKORA_VERSION_MAJOR 1
+#define MELKORA_VERSION_MINOR 0
+#define MELKORA_VERSION_PATCH 1
+#endif
+
+namespace melkora {
+
+namespace {
+
+// Image files are well below this; anything larger is not one of ours.
+constexpr std::size_t ImageReadLimit = 64u * 1024u * 1024u;
+
+// Replaces `image` with the file's bytes when it can be read; otherwise
+// leaves it and, when the file exists, notes why it was not used.
+bool ReadImage(const std::string& path, Bytes& image, std::vector<std::string>& problems) {
+    std::string error;
+    auto bytes = ReadFileBytes(path, &error, ImageReadLimit);
+    if (bytes) {
+        image = std::move(*bytes);
+        return true;
+    }
+    if (error != "file not found") problems.push_back("Could not read " + path + ": " + error);
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path SampleListPath(const Editor& editor) {
+    const std::filesystem::path line(editor.settings.line(NameListPathLine));
+    if (line.empty() || line.is_absolute() || editor.dataFolder.empty()) return line;
+    return std::filesystem::path(editor.dataFolder) / line;
+}
+
+std::string VersionText() {
+    return " Ver. " + std::to_string(MELKORA_VERSION_MAJOR) + "." + std::to_string(MELKORA_VERSION_MINOR) + "." +
+           std::to_string(MELKORA_VERSION_PATCH);
+}
+
+std::string ImageSuffix(const std::string& model) {
+    return std::string(KindExtension(FileKind::AllUserData, model));
+}
+std::string BufferImageFileName(const std::string& model) { return "buff" + ImageSuffix(model) + ".dat"; }
+std::string UserImageFileName(const std::string& model) { return "user" + ImageSuffix(model) + ".dat"; }
+
+std::vector<std::string> StartUp(Editor& editor) {
+    std::vector<std::string> problems;
+    std::string error;
+    if (editor.dataFolder.empty()) {
+        // Without a data folder nothing is read or written: start values and zero images.
+        editor.settings = EditorSettings{};
+        editor.ctx.model = ModelFromSettings(editor.settings);
+        editor.images.Reset();
+        problems.push_back("No data folder: settings and memory images are not kept");
+    } else if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
+        problems.push_back("Could not create " + JoinPath(editor.dataFolder, SettingsFileName) + ": " + error);
+    editor.ctx.model = ModelFromSettings(editor.settings);
+    editor.images.Reset();  // zero images, default keyboard block in set 64
+    editor.lastDataPath = {};
+    const std::string& folder = editor.dataFolder;
+    if (!folder.empty()) {
+        if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
+            editor.images.BufferImage.assign(BufferImageSize, 0);
+        if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
+            editor.images.UserImage.assign(UserImageSize, 0);
+        ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+    }
+    // Value texts for the model, then the name catalogues from the images.
+    editor.lists.rebuildOutputAssignList(editor.ctx.model);
+    editor.catalogues.LoadCatalogues(editor.images, editor.boards, SampleListPath(editor));
+    editor.writeSettings = [&editor] {
+        if (editor.dataFolder.empty()) return;
+        std::string why;
+        if (!WriteSettings(editor.dataFolder, editor.settings, editor.ports, editor.boards, editor.ctx.model, &why))
+            editor.events.message("Settings not Saved: " + why);
+    };
+    return problems;
+}
+
+std::string CommandLinePath(std::string_view commandLine) {
+    if (commandLine.size() < 5) return {};
+    std::string path(commandLine);
+    if (path.front() == '"') {
+        path.erase(0, 1);
+        if (!path.empty() && path.back() == '"') path.pop_back();
+    }
+    return path;
+}
+
+bool LoadCommandLineFile(Editor& editor, std::string_view commandLine) {
+    const std::string path = CommandLinePath(commandLine);
+    if (path.empty()) return false;
+    const bool ok = LoadDataFile(editor, path);
+    editor.events.statusField(4, ok ? path : path + " Not Loaded.");
+    return ok;
+}
+
+std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
+    std::vector<std::string> problems;
+    std::string error;
+    const std::string& folder = editor.dataFolder;
+    if (folder.empty()) return problems;  // an empty path is not saved
+    if (!WriteFileAtomic(JoinPath(folder, SettingsFileName),
+                         std::string_view(SettingsText(editor.settings, editor.ports, editor.boards, editor.ctx.model)), &error, options))
+        problems.push_back("Could not save " + JoinPath(folder, SettingsFileName) + ": " + error);
+    const std::string& model = editor.ctx.model;
+    const std::pair<std::string, const Bytes*> images[] = {
+        {UserImageFileName(model), &editor.images.UserImage},
+        {BufferImageFileName(model), &editor.images.BufferImage},
+        {KeyboardImageFileName, &editor.images.KeyboardImage},
+    };
+    for (const auto& [name, image] : images) {
+        if (image->empty()) continue;
+        const std::string path = JoinPath(folder, name);
+        if (!WriteFileAtomic(path, std::span<const std::uint8_t>(*image), &error, options))
+            problems.push_back("Could not save " + path + ": " + error);
+    }
+    return problems;
+}
+
+}  // namespace melkora

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "device_link/sysex.h"
+#include "device_link/virtual_instrument.h"
+#include "shell/scheduler.h"
+#include "shell/view_events.h"
+
+namespace melkora {
+namespace {
+
+struct XvFixture : ::testing::Test {
+    XvFixture() {
+        xv.setPost(queue.poster());
+        xv.addListener([this](const Bytes& m) { out.push_back(m); });
+    }
+    // Sends to the instrument and returns what it answered once the UI thread ran.
+    std::vector<Bytes> exchange(const Bytes& message) {
+        out.clear();
+        xv.receive(message);
+        EXPECT_TRUE(out.empty()) << "answers never arrive inside the send";
+        queue.runPending();
+        return out;
+    }
+    PostQueue queue;
+    VirtualInstrument xv;
+    std::vector<Bytes> out;
+};
+
+Bytes Pattern(int size, int seed) {
+    Bytes b(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>((i * 7 + seed) % 128);
+    return b;
+}
+
+TEST_F(XvFixture, AnswersTheIdentityRequest) {
+    const Bytes reply{0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0x10, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7};
+    EXPECT_EQ(exchange(IdentityRequest), std::vector<Bytes>{reply});
+    EXPECT_EQ(exchange({0xF0, 0x7E, 0x10, 0x06, 0x01, 0xF7}), std::vector<Bytes>{reply}) << "addressed to its ID";
+    EXPECT_TRUE(exchange({0xF0, 0x7E, 0x11, 0x06, 0x01, 0xF7}).empty()) << "another device";
+    const ViewEvents events;
+    SysexLink link{events};
+    EXPECT_EQ(link.DeviceInq(reply), "MIDI OK - Roland XV-5080, Soft Ver.01.00 *** Dev. ID: 17");
+}
+
+// Every block kind, with the carries of long blocks, split keys and rhythm keys.
+TEST_F(XvFixture, AnswersRequestsOfEveryBlockByteExactly) {
+    const struct {
+        BlockRef ref;
+        Address address;  // the block's address as the instrument documents it
+    } cases[] = {
+        {{Area::System, 0, block::Common, 0}, {0x00, 0x00, 0x00, 0x00}},
+        {{Area::System, 0, block::SysBlock2, 0}, {0x00, 0x00, 0x02, 0x00}},
+        {{Area::System, 0, block::ScaleTune, 31}, {0x00, 0x00, 0x2F, 0x00}},
+        {{Area::TempPerformance, 0, block::Common, 0}, {0x10, 0x00, 0x00, 0x00}},
+        {{Area::TempPerformance, 0, block::Mfx, 0}, {0x10, 0x00, 0x02, 0x00}},
+        {{Area::TempPerformance, 0, block::Reverb, 0}, {0x10, 0x00, 0x06, 0x00}},
+        {{Area::TempPerformance, 0, block::Midi, 15}, {0x10, 0x00, 0x1F, 0x00}},
+        {{Area::TempPerformance, 0, block::Part, 31}, {0x10, 0x00, 0x3F, 0x00}},
+        {{Area::KeyboardSet, TempKeyboardSet, block::Keyboard, 0}, {0x10, 0x00, 0x40, 0x00}},
+        {{Area::KeyboardSet, 9, block::Zone, 5}, {0x20, 0x09, 0x55, 0x00}},
+        {{Area::PatchSlot, 5, block::Tone, 1}, {0x12, 0x20, 0x22, 0x00}},
+        {{Area::PatchSlot, 31, block::Chorus, 0}, {0x18, 0x60, 0x04, 0x00}},
+        {{Area::PatchSlot, ModeSlot, block::Tmt, 0}, {0x1F, 0x00, 0x10, 0x00}},
+        {{Area::PatchSlot, ModeSlot, block::Tone, 3}, {0x1F, 0x00, 0x26, 0x00}},
+        {{Area::RhythmSlot, 0, block::Key, 55}, {0x11, 0x10, 0x7E, 0x00}},
+        {{Area::RhythmSlot, ModeSlot, block::Key, 56}, {0x1F, 0x11, 0x00, 0x00}},
+        {{Area::RhythmSlot, ModeSlot, block::Key, 60}, {0x1F, 0x11, 0x08, 0x00}},
+        {{Area::UserPerformance, 63, block::Part, 0}, {0x20, 0x3F, 0x20, 0x00}},
+        {{Area::UserPatch, 2, block::SKey, 45}, {0x30, 0x02, 0x3B, 0x20}},
+        {{Area::UserPatch, 127, block::SKey, 87}, {0x30, 0x7F, 0x45, 0x60}},
+        {{Area::UserPatch, 127, block::Mfx, 0}, {0x30, 0x7F, 0x02, 0x00}},
+        {{Area::UserRhythm, 3, block::Key, 87}, {0x40, 0x31, 0x3E, 0x00}},
+        {{Area::UserRhythm, 3, block::Common, 0}, {0x40, 0x30, 0x00, 0x00}},
+    };
+    int seed = 1;
+    for (const auto& c : cases) {
+        const int size = RequestSize(c.ref);
+        ASSERT_GT(size, 0);
+        const Bytes data = Pattern(size, seed++);
+        xv.memory.StoreBlock(c.ref.area, c.ref.selector, c.ref.block, c.ref.index, 0, data);
+        const auto answer = exchange(BuildRQ1(0x10, c.address, SizeBytes(size)));
+        ASSERT_EQ(answer.size(), 1u) << AddressText(c.address);
+        EXPECT_EQ(answer[0], BuildDT1(0x10, c.address, data)) << AddressText(c.address);
+        EXPECT_EQ(answer[0].size(), 12u + size);
+    }
+}
+
+TEST_F(XvFixture, AnswersRangesAndNameRequests) {
+    // Bytes 4..6 of part 3 (bank select and program) and a user patch name.
+    xv.memory.StoreBlock(Area::TempPerformance, 0, block::Part, 2, 4, Bytes{87, 65, 12});
+    auto answer = exchange(BuildRQ1(0x10, {0x10, 0x00, 0x22, 0x04}, SizeBytes(3)));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0], BuildDT1(0x10, {0x10, 0x00, 0x22, 0x04}, Bytes{87, 65, 12}));
+    answer = exchange(BuildRQ1(0x10, {0x30, 0x7F, 0x00, 0x00}, SizeBytes(NameRequestSize)));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(Bytes(answer[0].begin() + 10, answer[0].end() - 2),
+              xv.memory.FetchBlock(Area::UserPatch, 127, block::Common, 0, 0, NameRequestSize));
+}
+
+TEST_F(XvFixture, StoresDataSetsAcrossCarries) {
+    const struct {
+        Address address;
+        BlockRef ref;
+        int offset;
+        int size;
+    } cases[] = {
+        {{0x12, 0x20, 0x23, 0x02}, {Area::PatchSlot, 5, block::Tone, 1}, 130, 1},
+        {{0x1F, 0x00, 0x27, 0x08}, {Area::PatchSlot, ModeSlot, block::Tone, 3}, 136, 1},
+        {{0x40, 0x31, 0x3E, 0x00}, {Area::UserRhythm, 3, block::Key, 87}, 0, 193},
+        {{0x10, 0x00, 0x02, 0x00}, {Area::TempPerformance, 0, block::Mfx, 0}, 0, 145},
+        {{0x10, 0x00, 0x40, 0x00}, {Area::KeyboardSet, TempKeyboardSet, block::Keyboard, 0}, 0, 14},
+    };
+    int seed = 3;
+    for (const auto& c : cases) {
+        const Bytes data = Pattern(c.size, seed++);
+        EXPECT_TRUE(exchange(BuildDT1(0x10, c.address, data)).empty()) << "a data set is not answered";
+        EXPECT_EQ(xv.memory.FetchBlock(c.ref.area, c.ref.selector, c.ref.block, c.ref.index, c.offset, c.size), data)
+            << AddressText(c.address);
+    }
+}
+
+TEST_F(XvFixture, IgnoresWhatTheInstrumentWouldIgnore) {
+    const Address a{0x10, 0x00, 0x00, 0x00};
+    const Bytes good = BuildDT1(0x10, a, Bytes{1, 2, 3});
+    Bytes badSum = good;
+    badSum[good.size() - 2] ^= 1;
+    Bytes otherModel = good;
+    otherModel[4] = 0x11;
+    Bytes highByte = good;
+    highByte[11] = 0x85;
+    Bytes noEnd = good;
+    noEnd.pop_back();
+    std::mt19937 random(5080);
+    Bytes garbage(64 * 1024);
+    for (auto& b : garbage) b = static_cast<std::uint8_t>(random());
+    Bytes framedGarbage = garbage;
+    framedGarbage.front() = 0xF0;
+    framedGarbage.back() = 0xF7;
+
+    const std::vector<Bytes> cases{
+        badSum, otherModel, highByte, noEnd,
+        BuildDT1(0x11, a, Bytes{1, 2, 3}),                         // another device ID
+        BuildDT1(0x10, {0x50, 0x00, 0x00, 0x00}, Bytes{1}),        // unknown area
+        BuildDT1(0x10, {0x00, 0x00, 0x7F, 0x00}, Bytes{1}),        // no block there
+        BuildRQ1(0x10, {0x60, 0x00, 0x00, 0x00}, SizeBytes(14)),   // unknown area
+        BuildRQ1(0x10, a, SizeBytes(0)),                           // nothing asked
+        BuildRQ1(0x10, a, {0x7F, 0x7F, 0x7F, 0x7F}),               // more than the instrument sends
+        {0xF0}, {0xF0, 0xF7}, {0xF0, 0x41, 0xF7}, {0xF7}, {0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0xF7},
+        garbage, framedGarbage,
+    };
+    const MemoryImages before = xv.memory;
+    for (const Bytes& m : cases) EXPECT_TRUE(exchange(m).empty()) << ByteText(m).substr(0, 60);
+    EXPECT_EQ(xv.memory.BufferImage, before.BufferImage);
+    EXPECT_EQ(xv.memory.UserImage, before.UserImage);
+    EXPECT_EQ(xv.memory.KeyboardImage, before.KeyboardImage);
+    EXPECT_EQ(exchange(good).size(), 0u);
+    EXPECT_EQ(xv.memory.FetchBlock(Area::TempPerformance, 0, block::Common, 0, 0, 3), (Bytes{1, 2, 3}));
+}
+
+TEST_F(XvFixture, PanelEditStoresAndSendsOneDataSet) {
+    const Address cutoff{0x1F, 0x00, 0x22, 0x02};
+    EXPECT_TRUE(xv.PanelEdit(cutoff, Bytes{0x55}));
+    EXPECT_TRUE(out.empty());
+    queue.runPending();
+    EXPECT_EQ(out, std::vector<Bytes>{BuildDT1(0x10, cutoff, Bytes{0x55})});
+    EXPECT_EQ(xv.memory.FetchBlock(Area::PatchSlot, ModeSlot, block::Tone, 1, 2, 1), Bytes{0x55});
+    EXPECT_FALSE(xv.PanelEdit({0x70, 0, 0, 0}, Bytes{1}));
+}
+
+TEST_F(XvFixture, RemembersWhatItWasPlayed) {
+    for (const Bytes& m : std::vector<Bytes>{{0x90, 60, 100}, {0x80, 60, 0}, {0xB3, 7, 90}, {0xFE}, {0xC0, 4}})
+        xv.receive(m);
+    EXPECT_EQ(xv.played(), (std::deque<PlayedMessage>{{0x90, 60, 100}, {0x80, 60, 0}, {0xB3, 7, 90}, {0xC0, 4, 0}}));
+}
+
+TEST_F(XvFixture, ModelsTheWireWhenAsked) {
+    ManualScheduler clock;
+    xv.setScheduler(&clock);
+    xv.wire.enabled = true;
+    xv.wire.latencyMs = 5;
+    // 16 bytes in, 149 out at 320 us a byte, plus 5 ms: 57.8 ms, due at 58 ms.
+    xv.receive(BuildRQ1(0x10, {0x30, 0x00, 0x20, 0x00}, SizeBytes(137)));
+    xv.receive(IdentityRequest);  // 6 in, 15 out, + 5 ms: due 12 ms after the first
+    queue.runPending();
+    clock.advance(57);
+    EXPECT_TRUE(out.empty());
+    clock.advance(1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size(), 149u);
+    clock.advance(11);
+    EXPECT_EQ(out.size(), 1u);
+    clock.advance(1);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_EQ(xv.answersWaiting(), 0u);
+}
+
+TEST_F(XvFixture, StartsWithPlausibleContent) {
+    auto name = [&](Area area, int n) {
+        const Bytes b = xv.memory.FetchBlock(area, n, block::Common, 0, 0, 12);
+        return std::string(b.begin(), b.end());
+    };
+    EXPECT_EQ(name(Area::PatchSlot, 0), "128voicePno ");
+    EXPECT_EQ(name(Area::UserPerformance, 62), "S&H / Pad   ");
+    int multiPartial = 0;
+    for (int n = 0; n < UserPatches; ++n) {
+        const int type = xv.memory.FetchBlock(Area::UserPatch, n, block::Common, 0, 13, 1)[0];
+        EXPECT_LE(type, 1);
+        multiPartial += type;
+        EXPECT_NE(name(Area::UserPatch, n), std::string(12, ' '));
+    }
+    EXPECT_GT(multiPartial, 0);
+    EXPECT_LT(multiPartial, UserPatches);
+    // Parts select patches (MSB 87) and part 10 a rhythm set (MSB 86).
+    EXPECT_EQ(xv.memory.FetchBlock(Area::TempPerformance, 0, block::Part, 0, 4, 3), (Bytes{87, 64, 0}));
+    EXPECT_EQ(xv.memory.FetchBlock(Area::TempPerformance, 0, block::Part, 9, 4, 1), Bytes{86});
+    for (std::uint8_t b : xv.memory.BufferImage) ASSERT_LT(b, 128);
+}
+
+TEST_F(XvFixture, LoadsDataFilesByLength) {
+    Bytes patchBank(256512);
+    for (std::size_t i = 0; i < patchBank.size(); ++i) patchBank[i] = static_cast<std::uint8_t>(i % 127);
+    ASSERT_TRUE(xv.LoadDataFile(patchBank));
+    // User patch 2's name now answers from the file's bytes.
+    const auto answer = exchange(BuildRQ1(0x10, {0x30, 0x02, 0x00, 0x00}, SizeBytes(NameRequestSize)));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(Bytes(answer[0].begin() + 10, answer[0].end() - 2),
+              Bytes(patchBank.begin() + 2 * PatchRecordSize, patchBank.begin() + 2 * PatchRecordSize + NameRequestSize));
+    const MemoryImages before = xv.memory;
+    EXPECT_FALSE(xv.LoadDataFile(Bytes(1000, 1)));
+    EXPECT_EQ(xv.memory.UserImage, before.UserImage);
+}
+
+}  // namespace
+}  // namespace melkora

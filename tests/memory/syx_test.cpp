@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "device_link/sysex.h"
+#include "memory/data_file_ops.h"
+#include "memory/syx_exchange.h"
+#include "shell/editor.h"
+#include "temp_folder.h"
+
+namespace melkora {
+namespace {
+
+using testing::TempFolder;
+
+Bytes Pattern(std::size_t n, int seed) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 11 + seed) % 128);
+    return b;
+}
+
+// File positions that the receive path never stores: the second system block and spare bytes.
+std::vector<std::pair<long, long>> Unstored(FileKind kind) {
+    switch (kind) {
+        case FileKind::System: return {{30, 33}};
+        case FileKind::Buffer: return {{30, 33}, {638466, 1}};
+        case FileKind::AllUserData: return {{426824, 1}};
+        default: return {};
+    }
+}
+
+void Blank(Bytes& file, FileKind kind) {
+    for (auto [from, n] : Unstored(kind))
+        if (from + n <= static_cast<long>(file.size())) std::fill_n(file.begin() + from, n, 0);
+}
+
+TEST(Syx, DataFileToSyxToDataFileIsIdenticalForEveryKind) {
+    for (const char* model : {"XV-88", "XV-3080"}) {
+        for (FileKind kind : AllFileKinds) {
+            for (int mode : {PerformanceMode, PatchMode, RhythmMode}) {
+                SCOPED_TRACE(std::string(model) + " " + std::string(KindDescription(kind)) + " mode " + std::to_string(mode));
+                Editor source;
+                source.ctx.model = model;
+                source.ctx.mode = mode;
+                source.ctx.currentPart = 9;
+                source.images.BufferImage = Pattern(BufferImageSize, 1);
+                source.images.UserImage = Pattern(UserImageSize, 2);
+                source.images.KeyboardImage = Pattern(KeyboardImageSize, 3);
+                Bytes file = BuildDataFile(source.images, source.ctx, kind);
+                if (file.empty()) continue;  // nothing is edited of this kind in this mode
+                const Bytes syx = DataFileToSyx(file, LayoutForKind(kind, source.ctx), DefaultDeviceId);
+
+                Editor target;
+                target.ctx = source.ctx;
+                const SyxLoadResult r = LoadSyxIntoEditor(target, syx);
+                EXPECT_TRUE(r.problems.empty()) << r.summary();
+                Bytes back = BuildDataFile(target.images, target.ctx, kind);
+                Blank(file, kind);
+                Blank(back, kind);
+                ASSERT_EQ(back.size(), file.size());
+                EXPECT_TRUE(back == file);
+            }
+        }
+    }
+}
+
+TEST(Syx, APatchIsEveryBlockInRecordOrderAtItsAddresses) {
+    EditContext ctx;
+    ctx.mode = PatchMode;
+    MemoryImages images;
+    images.BufferImage = Pattern(BufferImageSize, 5);
+    const Bytes file = BuildDataFile(images, ctx, FileKind::SinglePatch);
+    const auto messages = DataFileToSyxMessages(file, LayoutForKind(FileKind::SinglePatch, ctx), 0x10);
+    // common, MFX, chorus, reverb, tone mix table, 4 tones, 88 split keys
+    ASSERT_EQ(messages.size(), 97u);
+    const std::vector<std::pair<std::size_t, Address>> expected{
+        {0, {0x1F, 0x00, 0x00, 0x00}}, {1, {0x1F, 0x00, 0x02, 0x00}}, {4, {0x1F, 0x00, 0x10, 0x00}},
+        {5, {0x1F, 0x00, 0x20, 0x00}}, {8, {0x1F, 0x00, 0x26, 0x00}}, {9, {0x1F, 0x00, 0x30, 0x00}},
+        {10, {0x1F, 0x00, 0x30, 0x20}}, {13, {0x1F, 0x00, 0x31, 0x00}}, {96, {0x1F, 0x00, 0x45, 0x60}},
+    };
+    for (const auto& [i, a] : expected) {
+        const Bytes& m = messages[i];
+        EXPECT_EQ(Address({m[6], m[7], m[8], m[9]}), a) << i;
+    }
+    // The first tone's bytes travel unchanged.
+    const Bytes& tone = messages[5];
+    ASSERT_EQ(tone.size(), 137u + 12u);
+    EXPECT_TRUE(std::equal(tone.begin() + 10, tone.end() - 2, file.begin() + 400));
+    EXPECT_EQ(tone[2], 0x10);
+}
+
+TEST(Syx, KeyboardSetsGoToTheirPerformanceAddresses) {
+    EditContext ctx;  // XV-88
+    MemoryImages images;
+    const auto perf = DataFileToSyxMessages(BuildDataFile(images, ctx, FileKind::SinglePerformance),
+                                            LayoutForKind(FileKind::SinglePerformance, ctx), 0x10);
+    // 4 + 16 + 32 performance blocks, keyboard block and 16 zones
+    ASSERT_EQ(perf.size(), 4u + 16u + 32u + 17u);
+    EXPECT_EQ(Address({perf[52][6], perf[52][7], perf[52][8], perf[52][9]}), (Address{0x10, 0x00, 0x40, 0x00}));
+    EXPECT_EQ(Address({perf[68][6], perf[68][7], perf[68][8], perf[68][9]}), (Address{0x10, 0x00, 0x5F, 0x00}));
+    const auto bank = DataFileToSyxMessages(BuildDataFile(images, ctx, FileKind::PerformanceBank),
+                                            LayoutForKind(FileKind::PerformanceBank, ctx), 0x10);
+    const Bytes& lastZone = bank.back();
+    EXPECT_EQ(Address({lastZone[6], lastZone[7], lastZone[8], lastZone[9]}), (Address{0x20, 0x3F, 0x5F, 0x00}));
+}
+
+TEST(Syx, DamagedMessagesAreReportedAndTheRestLoaded) {
+    const Bytes good1 = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Pattern(30, 1));
+    Bytes badSum = BuildDT1(0x10, {0x00, 0x00, 0x10, 0x00}, Pattern(12, 2));
+    badSum[badSum.size() - 2] ^= 1;
+    Bytes truncated = BuildDT1(0x10, {0x00, 0x00, 0x11, 0x00}, Pattern(12, 3));
+    truncated.resize(truncated.size() - 4);
+    const Bytes good2 = BuildDT1(0x10, {0x00, 0x00, 0x12, 0x00}, Pattern(12, 4));
+    const Bytes rq1 = BuildRQ1(0x10, {0x00, 0x00, 0x00, 0x00}, SizeBytes(30));
+    Bytes high = BuildDT1(0x10, {0x00, 0x00, 0x13, 0x00}, Pattern(12, 5));
+    high[12] = 0x90;
+    Bytes file;
+    for (const Bytes* m : std::initializer_list<const Bytes*>{&good1, &badSum, &truncated, &good2, &rq1, &high}) file.insert(file.end(), m->begin(), m->end());
+    file.push_back(0x55);
+    Editor editor;
+    const SyxLoadResult r = LoadSyxIntoEditor(editor, file);
+    EXPECT_EQ(r.loaded, 2);
+    ASSERT_EQ(r.problems.size(), 5u);
+    EXPECT_EQ(r.problems[0].reason, "bad checksum");
+    EXPECT_EQ(r.problems[0].message, 2);
+    EXPECT_EQ(r.problems[1].reason, "truncated message");
+    EXPECT_EQ(r.problems[2].reason, "not a data set (DT1)");
+    EXPECT_EQ(r.problems[3].reason, "data byte above 7F");
+    EXPECT_EQ(r.problems[4].message, 0);
+    const auto stored = [&](int offset, int n) {
+        return Bytes(editor.images.BufferImage.begin() + offset, editor.images.BufferImage.begin() + offset + n);
+    };
+    EXPECT_EQ(stored(0, 30), Pattern(30, 1));
+    EXPECT_EQ(stored(63 + 24, 12), Pattern(12, 4));
+    EXPECT_EQ(stored(63, 12), Bytes(12, 0));
+    EXPECT_EQ(stored(63 + 12, 12), Bytes(12, 0));
+    EXPECT_NE(r.summary().find("2 messages loaded, 5 problems"), std::string::npos);
+}
+
+TEST(Syx, LoadDataFileTakesSyxByContentAndSaveBySuffix) {
+    TempFolder dir;
+    Editor editor;
+    editor.ctx.mode = PatchMode;
+    editor.images.BufferImage = Pattern(BufferImageSize, 8);
+    ASSERT_EQ(WriteDataFile(editor, FileKind::SinglePatch, dir.file("p.SYX")), SaveOutcome::Written);
+    ASSERT_EQ(WriteDataFile(editor, FileKind::SinglePatch, dir.file("p.xvt")), SaveOutcome::Written);
+    EXPECT_EQ(dir.size("p.xvt"), 2004u);
+    EXPECT_EQ(dir.size("p.SYX"), 2004u + 97u * 12u);
+    EXPECT_EQ(WriteDataFile(editor, FileKind::SingleRhythm, dir.file("r.xvr")), SaveOutcome::NothingToSave);
+    EXPECT_FALSE(dir.exists("r.xvr"));
+
+    Editor other;
+    other.ctx.mode = PatchMode;
+    std::string detail;
+    // Named without the suffix: recognised by its first byte.
+    std::filesystem::rename(dir.file("p.SYX"), dir.file("patchdump"));
+    EXPECT_TRUE(LoadDataFile(other, dir.file("patchdump"), &detail));
+    EXPECT_EQ(detail, "97 messages loaded");
+    EXPECT_TRUE(std::equal(other.images.BufferImage.begin() + 66156, other.images.BufferImage.begin() + 66156 + 2004,
+                           editor.images.BufferImage.begin() + 66156));
+}
+
+TEST(Syx, BadFilesLoadNothing) {
+    TempFolder dir;
+    dir.write("empty.xvt", Bytes{});
+    dir.write("short.xvt", Pattern(2003, 1));
+    dir.write("junk.syx", Bytes{0xF0, 0x41, 0x10});
+    std::filesystem::create_directory(dir.file("folder.xvt"));
+    for (const char* name : {"empty.xvt", "short.xvt", "junk.syx", "folder.xvt", "missing.xvt"}) {
+        Editor editor;
+        const MemoryImages before = editor.images;
+        std::string detail;
+        EXPECT_FALSE(LoadDataFile(editor, dir.file(name), &detail)) << name;
+        EXPECT_FALSE(detail.empty()) << name;
+        EXPECT_TRUE(editor.images.BufferImage == before.BufferImage) << name;
+        EXPECT_TRUE(editor.images.UserImage == before.UserImage) << name;
+        EXPECT_TRUE(editor.images.KeyboardImage == before.KeyboardImage) << name;
+    }
+}
+
+}  // namespace
+}  // namespace melkora
