@@ -202,7 +202,6 @@ void MainWindow::buildMenus() {
 
     QMenu* midi = menuBar()->addMenu("&Midi");
     addEntry(midi, "mnuSetup", "&Midi Setup ", QKeySequence(Qt::Key_F2));
-    linkEntryToWindow("mnuSetup", "MIDI_IOI");
     midi->addSeparator();
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));
