@@ -126,6 +126,11 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
 
 MainWindow::~MainWindow() {
     editor_.events.remove(this);
+    for (auto& [name, sub] : children_) {
+        if (sub) disconnect(sub, nullptr, this, nullptr);
+        editor_.windows.set(name.toStdString(), WindowNotLoaded);
+    }
+    disconnect(mdi_, nullptr, this, nullptr);
     // The MIDI setup window goes last; it closes the ports.
     delete lastCom_;
     delete logMidi_;
@@ -197,7 +202,6 @@ void MainWindow::buildMenus() {
 
     QMenu* midi = menuBar()->addMenu("&Midi");
     addEntry(midi, "mnuSetup", "&Midi Setup ", QKeySequence(Qt::Key_F2));
-    linkEntryToWindow("mnuSetup", "MIDI_IOI");
     midi->addSeparator();
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));
