@@ -54,7 +54,7 @@ int Identify(const CliArgs& args) {
             std::fprintf(stderr, "melkora-cli identify: %s\n", error.c_str());
             return 1;
         }
-        ReadSettings(folder, editor.settings, editor.ports);
+        ReadSettings(folder, {editor.settings, editor.ports, editor.boards});
     }
     editor.ports.keyboardActivate = false;
 

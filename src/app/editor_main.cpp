@@ -1,12 +1,33 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "device_link/rtmidi_backend.h"
+#include "memory/data_folder.h"
+#include "memory/startup.h"
+#include "memory/ui/file_windows.h"
+#include "memory/ui/progress_window.h"
+#include "memory/ui/receive_window.h"
+#include "memory/ui/single_instance.h"
+#include "memory/ui/splash.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
+
+namespace {
+
+QString Joined(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& l : lines) out << QString::fromStdString(l);
+    return out.join('\n');
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -15,20 +36,77 @@ int main(int argc, char** argv) {
     options.addHelpOption();
     QCommandLineOption screenshots("screenshots", "Save a picture of every window in DIR and exit.", "DIR");
     options.addOption(screenshots);
+    QCommandLineOption dataDir("data-dir", "Keep the settings and memory images in DIR instead of the per-user data folder.",
+                               "DIR");
+    options.addOption(dataDir);
+    options.addPositionalArgument("file", "A data file to load at start.", "[file]");
     options.process(app);
+    const bool screenshotRun = options.isSet(screenshots);
+
+    std::string folder, error;
+    if (!melkora::PrepareDataFolder(options.value(dataDir).toStdString(), folder, &error)) {
+        QMessageBox::critical(nullptr, "Melkora", QString::fromStdString(error));
+        return 1;
+    }
+    // One editor per data folder.
+    const auto lock = melkora::LockDataFolder(QString::fromStdString(folder));
+    if (!lock) {
+        QMessageBox::warning(nullptr, "Melkora", melkora::AlreadyRunningText);
+        return 0;
+    }
 
     melkora::RtMidiBackend hardware;  // outlives the editor's open ports
     melkora::Editor editor;
     editor.midiSystem.addBackend(&hardware, true);
     melkora::QtScheduler scheduler;
     editor.scheduler = &scheduler;
-    melkora::MainWindow frame(editor);
-    frame.resize(1180, 800);
-    frame.show();
-    if (options.isSet(screenshots)) {
-        const QStringList files = melkora::saveScreenshots(frame, options.value(screenshots));
-        for (const QString& f : files) std::printf("%s\n", qPrintable(f));
-        return files.isEmpty() ? 1 : 0;
+    editor.dataFolder = folder;
+    // Settings, model, images, value lists and catalogues.
+    const std::vector<std::string> startProblems = melkora::StartUp(editor);
+
+    melkora::Splash splash;
+    splash.show();
+
+    std::unique_ptr<melkora::MainWindow> frame;
+    std::unique_ptr<melkora::FileWindows> files;
+    melkora::ReceiveWindows receiveWindows{};
+    const QString commandLine = options.positionalArguments().join(' ');
+    auto loadMainWindow = [&] {
+        editor.link.setDeviceId(melkora::DefaultDeviceId);
+        editor.player.setPlayVelocity(100);
+        frame = std::make_unique<melkora::MainWindow>(editor);
+        frame->resize(1180, 800);
+        files = std::make_unique<melkora::FileWindows>(editor, *frame);
+        receiveWindows = melkora::InstallReceiveWindows(editor, *frame);
+        melkora::LoadCommandLineFile(editor, commandLine.toStdString());
+        frame->show();  // before the splash closes, so the program never has no window
+        splash.close();
+        if (!startProblems.empty()) editor.events.message(Joined(startProblems).toStdString());
+    };
+
+    if (screenshotRun) {
+        loadMainWindow();
+        QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
+        const QDir dir(options.value(screenshots));
+        for (QWidget* w : std::initializer_list<QWidget*>{files->load, files->save, &splash, receiveWindows.receive,
+                                                          receiveWindows.progress}) {
+            w->show();
+            QApplication::processEvents();
+            const QString path = dir.filePath(w->objectName() + ".png");
+            if (w->grab().save(path)) written << path;
+            w->hide();
+        }
+        for (const QString& f : written) std::printf("%s\n", qPrintable(f));
+        return written.isEmpty() ? 1 : 0;
     }
-    return app.exec();
+
+    QTimer::singleShot(melkora::SplashMilliseconds, loadMainWindow);
+    const int code = app.exec();
+
+    // Settings first, then the three images under the current model's names.
+    const std::vector<std::string> saveProblems = melkora::ShutDown(editor);
+    if (!saveProblems.empty()) QMessageBox::warning(nullptr, "Melkora", Joined(saveProblems));
+    files.reset();
+    frame.reset();
+    return code;
 }

@@ -218,7 +218,9 @@ void PresetCatalogues::refreshUserName(const MemoryImages& images, Area area, in
     switch (area) {
         case Area::UserPatch: {
             patchNames.set(bank::User, n, UserName(images, area, n));
-            patchCategories[bank::User][n] = images.FetchBlock(area, n, block::Common, 0, NameLength, 1).at(0);
+            // A short user image (read from a short file) has no category byte there: 0.
+            const Bytes category = images.FetchBlock(area, n, block::Common, 0, NameLength, 1);
+            patchCategories[bank::User][n] = category.empty() ? 0 : category[0];
             break;
         }
         case Area::UserRhythm: rhythmNames.set(bank::User, n, UserName(images, area, n)); break;

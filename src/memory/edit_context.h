@@ -16,7 +16,8 @@ struct EditContext {
     int currentSKey = 0;   // 0..87
     int currentKey = 0;    // rhythm key 0..87
     std::string model = "XV-88";
-    // Note previews and the keyboard player send on this channel (0..15) with this velocity.
+    // Note previews, the keyboard player and the keyboard controller's notes
+    // passed through to the instrument use this channel (0..15) and velocity.
     int playChannel = 0;
     int playVelocity = 100;
     // While set, apply operations show and store but never send.

@@ -49,7 +49,12 @@ std::string ModelFromSettings(const EditorSettings& settings) {
     return settings.line(ModelLine) == "XV-3080" ? "XV-3080" : "XV-88";
 }
 
-std::string SettingsText(const EditorSettings& settings, const PortSettings& ports, const std::string& model) {
+namespace {
+BoardSlot SlotOf(const ExpansionBoards& boards, int i) { return i < 4 ? boards.srx[static_cast<std::size_t>(i)] : boards.srjv[static_cast<std::size_t>(i - 4)]; }
+}  // namespace
+
+std::string SettingsText(const EditorSettings& settings, const PortSettings& ports, const ExpansionBoards& boards,
+                         const std::string& model) {
     std::vector<std::string> out(SettingsLineCount);
     out[0] = "[Editor]";
     out[1] = settings.line(1);
@@ -60,8 +65,11 @@ std::string SettingsText(const EditorSettings& settings, const PortSettings& por
     out[6] = SettingsNumber(ports.keyboardActivate ? 1 : 0);
     out[7] = SettingsNumber(ports.channelThru ? 1 : 0);
     out[ScriptPathLine] = settings.line(ScriptPathLine);
-    for (int i = 0; i < ExpansionBoardNumbers; ++i)
-        out[static_cast<std::size_t>(ExpansionFirstLine + i)] = SettingsNumber(settings.expansionBoards[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 8; ++i) {
+        const BoardSlot slot = SlotOf(boards, i);
+        const int numbers[5] = {slot.board, slot.patchMsb, slot.patchLsb, slot.rhythmMsb, slot.rhythmLsb};
+        for (int k = 0; k < 5; ++k) out[static_cast<std::size_t>(ExpansionFirstLine + 5 * i + k)] = SettingsNumber(numbers[k]);
+    }
     out[NameListPathLine] = settings.line(NameListPathLine);
     out[ModelLine] = model;
     std::string text;
@@ -72,7 +80,9 @@ std::string SettingsText(const EditorSettings& settings, const PortSettings& por
     return text;
 }
 
-void ParseSettings(std::string_view text, EditorSettings& settings, PortSettings& ports) {
+void ParseSettings(std::string_view text, const SettingsValues& values) {
+    EditorSettings& settings = values.settings;
+    PortSettings& ports = values.ports;
     settings.lines.clear();
     std::size_t start = 0;
     while (start < text.size() && static_cast<int>(settings.lines.size()) < SettingsLineCount) {
@@ -88,35 +98,36 @@ void ParseSettings(std::string_view text, EditorSettings& settings, PortSettings
     ports.keyboardPort = SettingsValue(settings.line(5));
     ports.keyboardActivate = SettingsValue(settings.line(6)) != 0;
     ports.channelThru = SettingsValue(settings.line(7)) != 0;
-    for (int i = 0; i < ExpansionBoardNumbers; ++i)
-        settings.expansionBoards[static_cast<std::size_t>(i)] = SettingsValue(settings.line(ExpansionFirstLine + i));
+    for (int i = 0; i < 8; ++i) {
+        BoardSlot& slot = values.boards.settingsSlot(i);
+        const auto number = [&](int k) { return SettingsValue(settings.line(ExpansionFirstLine + 5 * i + k)); };
+        slot = BoardSlot{number(0), number(1), number(2), number(3), number(4)};
+    }
 }
 
 bool WriteSettings(const std::string& folder, const EditorSettings& settings, const PortSettings& ports,
-                   const std::string& model, std::string* error) {
-    return WriteFileAtomic(JoinPath(folder, SettingsFileName), std::string_view(SettingsText(settings, ports, model)),
-                           error);
+                   const ExpansionBoards& boards, const std::string& model, std::string* error) {
+    return WriteFileAtomic(JoinPath(folder, SettingsFileName),
+                           std::string_view(SettingsText(settings, ports, boards, model)), error);
 }
 
-bool ReadSettings(const std::string& folder, EditorSettings& settings, PortSettings& ports, std::string* error) {
+bool ReadSettings(const std::string& folder, const SettingsValues& values, std::string* error) {
     const std::string path = JoinPath(folder, SettingsFileName);
     auto bytes = ReadFileBytes(path, nullptr, SettingsReadLimit, true);
     if (!bytes) {
-        EditorSettings fresh;
-        PortSettings freshPorts;
         // The start values: every number 0, every text empty (the model line too).
-        std::string text = SettingsText(fresh, freshPorts, "");
+        const std::string text = SettingsText(EditorSettings{}, PortSettings{}, ExpansionBoards{}, "");
         if (!WriteFileAtomic(path, std::string_view(text), error)) {
-            ParseSettings(text, settings, ports);
+            ParseSettings(text, values);
             return false;
         }
         bytes = ReadFileBytes(path, error, SettingsReadLimit, true);
         if (!bytes) {
-            ParseSettings(text, settings, ports);
+            ParseSettings(text, values);
             return false;
         }
     }
-    ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), settings, ports);
+    ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), values);
     return true;
 }
 

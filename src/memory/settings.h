@@ -9,23 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogues/wave_lists.h"
 #include "device_link/port_settings.h"
 
 namespace melkora {
 
 constexpr const char* SettingsFileName = "melkora.ini";
 constexpr int SettingsLineCount = 51;
-constexpr int ExpansionBoardNumbers = 40;
 constexpr int ExpansionFirstLine = 9;
 constexpr int ScriptPathLine = 8, NameListPathLine = 49, ModelLine = 50;
 
-// Everything the settings file holds besides the port choices.
+// The settings lines as read (without line ends); the lines that no other
+// setting owns (1, 2, 8, 49) are written back from here. The port choices
+// and the expansion boards are kept where their owners use them.
 struct EditorSettings {
-    // The lines as read (without line ends); lines the editor does not own
-    // are written back from here.
     std::vector<std::string> lines;
-    // Board number and bank select values of the expansion slots, 5 per slot.
-    std::array<int, ExpansionBoardNumbers> expansionBoards{};
 
     // Line n as read, empty when the file had fewer lines.
     std::string line(int n) const;
@@ -42,21 +40,30 @@ int SettingsValue(std::string_view line);
 // exactly so, "XV-88" otherwise.
 std::string ModelFromSettings(const EditorSettings& settings);
 
+// Everything the settings file holds, as one set of references.
+struct SettingsValues {
+    EditorSettings& settings;
+    PortSettings& ports;
+    // Slot i (SRX slots 0..3, then SR-JV80 slots) is lines 9 + 5i .. 13 + 5i:
+    // board number, patch MSB, patch LSB, rhythm MSB, rhythm LSB.
+    ExpansionBoards& boards;
+};
+
 // The whole file text (CR LF line ends) from the current values.
-std::string SettingsText(const EditorSettings& settings, const PortSettings& ports, const std::string& model);
+std::string SettingsText(const EditorSettings& settings, const PortSettings& ports, const ExpansionBoards& boards,
+                         const std::string& model);
 // Fills the line table from a file's text and takes the port choices and
 // expansion-board numbers from it. Any bytes are accepted; lines beyond the
 // 51 the editor knows are ignored.
-void ParseSettings(std::string_view text, EditorSettings& settings, PortSettings& ports);
+void ParseSettings(std::string_view text, const SettingsValues& values);
 
 // Writes "melkora.ini" in `folder`. False with the reason in `error` when it
 // could not be written (the old file is then untouched).
 bool WriteSettings(const std::string& folder, const EditorSettings& settings, const PortSettings& ports,
-                   const std::string& model, std::string* error = nullptr);
+                   const ExpansionBoards& boards, const std::string& model, std::string* error = nullptr);
 // Reads "melkora.ini" from `folder`; when it cannot be read, writes it from the
 // start values first and reads it again. Returns false when the file could
 // neither be read nor recreated (the start values are then in use).
-bool ReadSettings(const std::string& folder, EditorSettings& settings, PortSettings& ports,
-                  std::string* error = nullptr);
+bool ReadSettings(const std::string& folder, const SettingsValues& values, std::string* error = nullptr);
 
 }  // namespace melkora

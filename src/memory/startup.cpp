@@ -1,5 +1,7 @@
 #include "memory/startup.h"
 
+#include <filesystem>
+
 #include "memory/data_file_ops.h"
 #include "memory/data_files.h"
 #include "memory/settings.h"
@@ -33,6 +35,12 @@ bool ReadImage(const std::string& path, Bytes& image, std::vector<std::string>& 
 
 }  // namespace
 
+std::filesystem::path SampleListPath(const Editor& editor) {
+    const std::filesystem::path line(editor.settings.line(NameListPathLine));
+    if (line.empty() || line.is_absolute() || editor.dataFolder.empty()) return line;
+    return std::filesystem::path(editor.dataFolder) / line;
+}
+
 std::string VersionText() {
     return " Ver. " + std::to_string(MELKORA_VERSION_MAJOR) + "." + std::to_string(MELKORA_VERSION_MINOR) + "." +
            std::to_string(MELKORA_VERSION_PATCH);
@@ -47,20 +55,32 @@ std::string UserImageFileName(const std::string& model) { return "user" + ImageS
 std::vector<std::string> StartUp(Editor& editor) {
     std::vector<std::string> problems;
     std::string error;
-    if (!ReadSettings(editor.dataFolder, editor.settings, editor.ports, &error))
+    if (editor.dataFolder.empty()) {
+        // Without a data folder nothing is read or written: start values and zero images.
+        editor.settings = EditorSettings{};
+        editor.ctx.model = ModelFromSettings(editor.settings);
+        editor.images.Reset();
+        problems.push_back("No data folder: settings and memory images are not kept");
+    } else if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
         problems.push_back("Could not create " + JoinPath(editor.dataFolder, SettingsFileName) + ": " + error);
     editor.ctx.model = ModelFromSettings(editor.settings);
     editor.images.Reset();  // zero images, default keyboard block in set 64
     editor.lastDataPath = {};
     const std::string& folder = editor.dataFolder;
-    if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
-        editor.images.BufferImage.assign(BufferImageSize, 0);
-    if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
-        editor.images.UserImage.assign(UserImageSize, 0);
-    ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+    if (!folder.empty()) {
+        if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
+            editor.images.BufferImage.assign(BufferImageSize, 0);
+        if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
+            editor.images.UserImage.assign(UserImageSize, 0);
+        ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+    }
+    // Value texts for the model, then the name catalogues from the images.
+    editor.lists.rebuildOutputAssignList(editor.ctx.model);
+    editor.catalogues.LoadCatalogues(editor.images, editor.boards, SampleListPath(editor));
     editor.writeSettings = [&editor] {
+        if (editor.dataFolder.empty()) return;
         std::string why;
-        if (!WriteSettings(editor.dataFolder, editor.settings, editor.ports, editor.ctx.model, &why))
+        if (!WriteSettings(editor.dataFolder, editor.settings, editor.ports, editor.boards, editor.ctx.model, &why))
             editor.events.message("Settings not Saved: " + why);
     };
     return problems;
@@ -88,8 +108,9 @@ std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
     std::vector<std::string> problems;
     std::string error;
     const std::string& folder = editor.dataFolder;
+    if (folder.empty()) return problems;  // an empty path is not saved
     if (!WriteFileAtomic(JoinPath(folder, SettingsFileName),
-                         std::string_view(SettingsText(editor.settings, editor.ports, editor.ctx.model)), &error, options))
+                         std::string_view(SettingsText(editor.settings, editor.ports, editor.boards, editor.ctx.model)), &error, options))
         problems.push_back("Could not save " + JoinPath(folder, SettingsFileName) + ": " + error);
     const std::string& model = editor.ctx.model;
     const std::pair<std::string, const Bytes*> images[] = {

@@ -3,6 +3,7 @@
 // named on the command line.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,16 @@ std::string ImageSuffix(const std::string& model);
 std::string BufferImageFileName(const std::string& model);  // "buffx88.dat"
 std::string UserImageFileName(const std::string& model);    // "userx88.dat"
 
+// The sample / name list file of settings line 49; a relative path is
+// taken from the data folder.
+std::filesystem::path SampleListPath(const Editor& editor);
+
 // Reads the settings (recreating a missing file), selects the model from
 // them, creates the keyboard image with its default block, then reads the
 // three images from their files in `editor.dataFolder`. A file that can be
 // read replaces its image whatever its length; otherwise the buffer and user
-// images are zero bytes of their full size. Installs `editor.writeSettings`.
+// images are zero bytes of their full size. Then fills the value lists for
+// the model and the name catalogues. Installs `editor.writeSettings`.
 // Returns the problems worth telling the user (a settings file that could
 // not be recreated, an image file that exists but could not be read).
 std::vector<std::string> StartUp(Editor& editor);

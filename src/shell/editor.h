@@ -15,9 +15,12 @@
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
 #include "memory/device_requests.h"
+#include "memory/dispatcher.h"
 #include "memory/edit_context.h"
 #include "memory/data_files.h"
 #include "memory/images.h"
+#include "memory/patch_structures.h"
+#include "memory/sequencer.h"
 #include "memory/settings.h"
 #include "shell/modes.h"
 #include "shell/player.h"
@@ -42,6 +45,7 @@ public:
         link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
+        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -72,6 +76,11 @@ public:
     // again (true), around modal file dialogs; installed by the MIDI layer.
     std::function<void(bool)> setMidiInputEvents;
 
+    // The structure byte of each patch as the request chains recorded it.
+    PatchStructureList structures;
+    // Receives every incoming DT1; the request chains and the receive window.
+    Dispatcher dispatcher{*this};
+    Sequencer sequencer{*this};
     // The computer-keyboard player and the on-screen keyboard's notes.
     Player player{ctx, link, events};
     // Which child windows exist and which one is active.
@@ -92,7 +101,7 @@ public:
     }
 
     // Every System Exclusive message from the instrument that is not an
-    // identity reply goes here (the receive dispatcher).
+    // identity reply goes here: the receive dispatcher (set in the constructor).
     std::function<void(const Bytes&)> onIncomingSysex;
 
     // The MIDI ports and the built-in virtual instrument; the application

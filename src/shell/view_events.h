@@ -11,6 +11,11 @@
 
 namespace melkora {
 
+// The three effect blocks of performances, patches and rhythm sets.
+enum class EffectKind { Mfx, Chorus, Reverb };
+// Which window's effect summary labels a received effect block fills.
+enum class SummaryWindow { Patch, Rhythm };
+
 class ViewListener {
 public:
     virtual ~ViewListener() = default;
@@ -26,6 +31,20 @@ public:
     virtual void statusText(const std::string& /*text*/) {}
     // A message box text for the user.
     virtual void message(const std::string& /*text*/) {}
+    // The user name lists changed for user entry n of a user area (bank
+    // browsers, write window).
+    virtual void userNameChanged(Area /*area*/, int /*n*/) {}
+    // Effect summary labels 0.. of the patch or rhythm window.
+    virtual void effectSummary(SummaryWindow /*window*/, EffectKind /*kind*/,
+                               const std::vector<std::string>& /*labels*/) {}
+    // An effect window waiting for its block: the block's bytes with one 00 appended.
+    virtual void effectWindowLoad(EffectKind /*kind*/, const Bytes& /*data*/) {}
+    // The rhythm window's key list shows `name` for key k (mode rhythm receive).
+    virtual void rhythmKeyName(int /*key*/, const std::string& /*name*/) {}
+    // The receive window's choices, buttons, status line or progress changed.
+    virtual void receiveWindowChanged() {}
+    // A request chain has ended: the progress window hides.
+    virtual void progressWindowClose() {}
     // The play channel or play velocity was changed by the keyboard player.
     virtual void playValues(int /*channel*/, int /*velocity*/) {}
     // Insert key of the player: the MIDI command log (Shift) or the last-command window.
@@ -49,6 +68,14 @@ public:
     void blockRefreshed(const BlockRef& ref) const { each([&](ViewListener& l) { l.blockRefreshed(ref); }); }
     void statusText(const std::string& text) const { each([&](ViewListener& l) { l.statusText(text); }); }
     void message(const std::string& text) const { each([&](ViewListener& l) { l.message(text); }); }
+    void userNameChanged(Area area, int n) const { each([&](ViewListener& l) { l.userNameChanged(area, n); }); }
+    void effectSummary(SummaryWindow w, EffectKind k, const std::vector<std::string>& labels) const {
+        each([&](ViewListener& l) { l.effectSummary(w, k, labels); });
+    }
+    void effectWindowLoad(EffectKind k, const Bytes& data) const { each([&](ViewListener& l) { l.effectWindowLoad(k, data); }); }
+    void rhythmKeyName(int key, const std::string& name) const { each([&](ViewListener& l) { l.rhythmKeyName(key, name); }); }
+    void receiveWindowChanged() const { each([&](ViewListener& l) { l.receiveWindowChanged(); }); }
+    void progressWindowClose() const { each([&](ViewListener& l) { l.progressWindowClose(); }); }
     void playValues(int channel, int velocity) const { each([&](ViewListener& l) { l.playValues(channel, velocity); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "memory/data_folder.h"
 #include "memory/file_io.h"
 #include "temp_folder.h"
@@ -51,10 +55,18 @@ TEST(FileIo, ReadsRegularFilesOnly) {
     dir.write("empty", std::string());
     dir.write("data", Bytes{1, 2, 3});
     std::filesystem::create_directory(dir.file("sub"));
+#ifndef _WIN32
+    // A pipe would block a reader for ever: it is refused like any other non-file.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+#endif
     std::string error;
     EXPECT_EQ(ReadFileBytes(dir.file("data"), &error), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadFileBytes(dir.file("empty"), &error), Bytes{});
-    for (const std::string& bad : {dir.file("sub"), dir.file("nothing"), dir.file("data/below"), std::string()}) {
+    for (const std::string& bad : {dir.file("sub"), dir.file("nothing"), dir.file("data/below"), std::string(),
+#ifndef _WIN32
+                                   dir.file("pipe"),
+#endif
+         }) {
         error.clear();
         EXPECT_FALSE(ReadFileBytes(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -41,9 +41,11 @@ TEST(Settings, WrittenFileLineByLine) {
     s.setLine(2, "");
     s.setLine(ScriptPathLine, "C:\\cubase\\xv.txt");
     s.setLine(NameListPathLine, "names.txt");
-    for (int i = 0; i < ExpansionBoardNumbers; ++i) s.expansionBoards[static_cast<std::size_t>(i)] = i - 1;
+    ExpansionBoards b;
+    b.srx[0] = {-1, 0, 1, 2, 3};
+    b.srjv[3] = {34, 35, 36, 37, 38};
     PortSettings p{2, -1, 3, true, false};
-    const auto lines = SplitCrLf(SettingsText(s, p, "XV-3080"));
+    const auto lines = SplitCrLf(SettingsText(s, p, b, "XV-3080"));
     ASSERT_EQ(lines.size(), 51u);
     EXPECT_EQ(lines[0], "[Editor]");
     EXPECT_EQ(lines[1], "first kept");
@@ -56,6 +58,9 @@ TEST(Settings, WrittenFileLineByLine) {
     EXPECT_EQ(lines[8], "C:\\cubase\\xv.txt");
     EXPECT_EQ(lines[9], "-1 ");
     EXPECT_EQ(lines[10], " 0 ");
+    EXPECT_EQ(lines[13], " 3 ");
+    EXPECT_EQ(lines[14], " 0 ");
+    EXPECT_EQ(lines[44], " 34 ");
     EXPECT_EQ(lines[48], " 38 ");
     EXPECT_EQ(lines[49], "names.txt");
     EXPECT_EQ(lines[50], "XV-3080");
@@ -67,19 +72,23 @@ TEST(Settings, ReadTakesPortsBoardsAndKeepsLines) {
     text += "list path\r\nXV-3080\r\n";
     EditorSettings s;
     PortSettings p;
-    ParseSettings(text, s, p);
+    ExpansionBoards b;
+    ParseSettings(text, {s, p, b});
     EXPECT_EQ(p.inputPort, 4);
     EXPECT_EQ(p.outputPort, -1);
     EXPECT_EQ(p.keyboardPort, 2);
     EXPECT_TRUE(p.keyboardActivate);
     EXPECT_TRUE(p.channelThru);
-    EXPECT_EQ(s.expansionBoards[0], 0);
-    EXPECT_EQ(s.expansionBoards[39], 117);
+    EXPECT_EQ(b.srx[0].board, 0);
+    EXPECT_EQ(b.srx[0].rhythmLsb, 12);
+    EXPECT_EQ(b.srx[1].board, 15);
+    EXPECT_EQ(b.srjv[0].board, 60);
+    EXPECT_EQ(b.srjv[3].rhythmLsb, 117);
     EXPECT_EQ(ModelFromSettings(s), "XV-3080");
     // Written back, the text is the same file with its numbers in the written form.
     std::string expected = text;
     expected.replace(expected.find("\r\n2\r\n"), 5, "\r\n 2 \r\n");
-    EXPECT_EQ(SettingsText(s, p, ModelFromSettings(s)), expected);
+    EXPECT_EQ(SettingsText(s, p, b, ModelFromSettings(s)), expected);
 }
 
 TEST(Settings, OnlyExactlyXV3080SelectsIt) {
@@ -93,7 +102,8 @@ TEST(Settings, OnlyExactlyXV3080SelectsIt) {
         text += line50 + "\r\n";
         EditorSettings s;
         PortSettings p;
-        ParseSettings(text, s, p);
+        ExpansionBoards b;
+        ParseSettings(text, {s, p, b});
         EXPECT_EQ(ModelFromSettings(s), model) << '"' << line50 << '"';
     }
 }
@@ -102,7 +112,11 @@ TEST(Settings, MissingFileIsRecreatedWithStartValues) {
     TempFolder dir;
     EditorSettings s;
     PortSettings p{5, 5, 5, true, true};
-    ASSERT_TRUE(ReadSettings(dir.path(), s, p));
+    ExpansionBoards b;
+    b.srjv[0] = {3, 89, 4, 88, 4};
+    ASSERT_TRUE(ReadSettings(dir.path(), {s, p, b}));
+    EXPECT_EQ(b.srjv[0].board, 0);
+    EXPECT_EQ(b.srjv[0].patchMsb, 0);
     const auto lines = SplitCrLf(dir.read(SettingsFileName));
     ASSERT_EQ(lines.size(), 51u);
     EXPECT_EQ(lines[0], "[Editor]");
@@ -126,17 +140,19 @@ TEST(Settings, GarbageAndHugeFilesAreReadWithoutHarm) {
         dir.write(SettingsFileName, content);
         EditorSettings s;
         PortSettings p;
-        ASSERT_TRUE(ReadSettings(dir.path(), s, p));
+        ExpansionBoards b;
+        ASSERT_TRUE(ReadSettings(dir.path(), {s, p, b}));
         EXPECT_LE(s.lines.size(), 51u);
-        ASSERT_TRUE(WriteSettings(dir.path(), s, p, ModelFromSettings(s)));
+        ASSERT_TRUE(WriteSettings(dir.path(), s, p, b, ModelFromSettings(s)));
         EXPECT_EQ(SplitCrLf(dir.read(SettingsFileName)).size(), 51u);
     }
     dir.write(SettingsFileName, many);
     EditorSettings s;
     PortSettings p;
-    ReadSettings(dir.path(), s, p);
+    ExpansionBoards b;
+    ReadSettings(dir.path(), {s, p, b});
     EXPECT_EQ(p.inputPort, 3);
-    EXPECT_EQ(s.expansionBoards[0], 9);
+    EXPECT_EQ(b.srx[0].board, 9);
     EXPECT_EQ(s.line(50), " 50 ");
 }
 
@@ -145,11 +161,12 @@ TEST(Settings, AFolderInThePlaceOfTheFileIsReported) {
     std::filesystem::create_directory(dir.file(SettingsFileName));
     EditorSettings s;
     PortSettings p{7, 7, 7, false, false};
+    ExpansionBoards b;
     std::string error;
-    EXPECT_FALSE(ReadSettings(dir.path(), s, p, &error));
+    EXPECT_FALSE(ReadSettings(dir.path(), {s, p, b}, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(p.inputPort, 0);
-    EXPECT_FALSE(WriteSettings(dir.path(), s, p, "XV-88"));
+    EXPECT_FALSE(WriteSettings(dir.path(), s, p, b, "XV-88"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file(SettingsFileName)));
 }
 

@@ -126,6 +126,22 @@ TEST(StartUp, InterruptedShutdownLeavesEveryOldFile) {
     EXPECT_EQ(dir.entries(), 2u);
 }
 
+TEST(StartUp, WithoutADataFolderNothingIsReadOrWritten) {
+    TempFolder dir;
+    dir.write("melkora.ini", std::string(50 * 2, '\n') + "XV-3080\r\n");
+    const auto keep = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    Editor editor;
+    const auto problems = StartUp(editor);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(editor.ctx.model, "XV-88");
+    EXPECT_EQ(editor.images.BufferImage.size(), static_cast<std::size_t>(BufferImageSize));
+    EXPECT_TRUE(ShutDown(editor).empty());
+    editor.writeSettings();
+    std::filesystem::current_path(keep);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
 TEST(StartUp, CommandLinePath) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"", ""}, {"a.x", ""}, {"abcd", ""}, {"a.xvt", "a.xvt"}, {"\"C:\\my files\\a.xvt\"", "C:\\my files\\a.xvt"},

@@ -124,15 +124,18 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     midiSetup_ = new MidiSetupWindow(editor_);
     midiSetup_->attach(addChildWindow("MIDI_IOI", midiSetup_));
     midiSetup_->Load();
+    bindEntry("mnuSetup", [this] { showMidiSetup(); });
 }
 
 MainWindow::~MainWindow() {
     editor_.events.remove(this);
     // The child windows are destroyed after this object's members; their
     // signals must not reach the registry any more.
-    mdi_->disconnect(this);
-    for (auto& [name, sub] : children_)
-        if (sub) sub->disconnect(this);
+    for (auto& [name, sub] : children_) {
+        if (sub) disconnect(sub, nullptr, this, nullptr);
+        editor_.windows.set(name.toStdString(), WindowNotLoaded);
+    }
+    disconnect(mdi_, nullptr, this, nullptr);
 }
 
 // ---- menus and toolbar ----------------------------------------------------------
@@ -165,7 +168,6 @@ void MainWindow::buildMenus() {
 
     QMenu* midi = menuBar()->addMenu("&Midi");
     addEntry(midi, "mnuSetup", "&Midi Setup ", QKeySequence(Qt::Key_F2));
-    linkEntryToWindow("mnuSetup", "MIDI_IOI");
     midi->addSeparator();
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));

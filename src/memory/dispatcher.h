@@ -1,0 +1,71 @@
+// The receive dispatcher: every DT1 that reaches the editor (an answer to a
+// request, a knob turned on the instrument, a message looped back after a
+// transmit) passes through DispatchIncoming. Whole blocks are stored in the
+// images at once by their block receiver; single parameters wait in the
+// parameter queue for the single-parameter receiver.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "memory/address_map.h"
+#include "shell/view_events.h"
+
+namespace melkora {
+
+class Editor;
+class ValueLists;
+
+// The effect kind of a block number of a performance, patch or rhythm set
+// record (MFX 0x02, chorus 0x04, reverb 0x06); false for other blocks.
+bool EffectOfBlock(const BlockRef& ref, EffectKind& kind);
+
+// The status text a receiver sets for a received block; `data` are the
+// message's data bytes (the mode patch MFX text shows the first one).
+std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data);
+
+// The effect summary labels of the patch and rhythm windows for the first
+// bytes of an effect block: MFX type, three send levels, output assign;
+// chorus type, level, output assign, output select; reverb type, level,
+// output assign.
+std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const std::uint8_t> block, const ValueLists& lists);
+
+class Dispatcher {
+public:
+    explicit Dispatcher(Editor& editor) : ed_(editor) {}
+
+    // One complete System Exclusive message, bytes from F0 to F7.
+    void DispatchIncoming(const Bytes& message);
+
+    // Entries of the parameter queue: each message from a1 to its end
+    // (checksum and F7 included), oldest first. The single-parameter
+    // receiver takes them off when TimerPara fires.
+    std::deque<Bytes> parameterQueue;
+    // Run when TimerPara fires (1 ms after the last queued parameter): the
+    // single-parameter receiver installs itself here and empties the queue.
+    // While nobody is installed the entries stay queued.
+    std::function<void()> onTimerPara;
+
+    const std::string& StatusText() const { return statusText_; }
+    // Sets StatusText and shows it where received block texts show.
+    void setStatusText(const std::string& text);
+
+    // The block decoder: address a1..a4 and the data bytes of a message.
+    void DecodeBlock(const Address& address, std::span<const std::uint8_t> data);
+
+private:
+    void queueParameter(const Bytes& message);
+    void receiveBlock(const BlockLocation& where, std::span<const std::uint8_t> data);
+    void refresh(const BlockRef& ref);
+    void effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data);
+    void showStatusText();
+
+    Editor& ed_;
+    std::string statusText_;
+};
+
+}  // namespace melkora

@@ -1,0 +1,456 @@
+#include "memory/sequencer.h"
+
+#include "memory/dispatcher.h"
+#include "shell/editor.h"
+
+namespace melkora {
+
+bool PlaysRhythm(int msb) { return msb == 86 || msb == 88 || msb == 90 || msb == 120; }
+
+Sequencer::Sequencer(Editor& editor) : ed_(editor) {
+    auto job = [this](int code, BlockRef first) {
+        return ProgressJob{"Receiving...", [this, code, first](int) {
+                               setState(code);
+                               request(first);
+                           }};
+    };
+    const BlockRef tempCommon{Area::TempPerformance, 0, block::Common, 0};
+    const BlockRef modePatch{Area::PatchSlot, ModeSlot, block::Common, 0};
+    const BlockRef modeRhythm{Area::RhythmSlot, ModeSlot, block::Common, 0};
+    progressJobs["RWPF"] = job(SeqSingle, tempCommon);
+    progressJobs["RWPFCF"] = job(SeqPerformanceHead, tempCommon);
+    progressJobs["RAPR"] = job(SeqSingle, {Area::TempPerformance, 0, block::Part, 0});
+    progressJobs["RAPTCM"] = job(SeqModePatch, modePatch);
+    progressJobs["RAPTCMB"] = job(SeqModePatchHead, modePatch);
+    progressJobs["RARM"] = job(SeqModeRhythm, modeRhythm);
+    progressJobs["RARMB"] = job(SeqModeRhythmHead, modeRhythm);
+    // The current part's patch or rhythm set: the part is read when the job runs.
+    progressJobs["RAPTCP"] = {"Receiving...", [this](int) {
+                                  setState(SeqSingle);
+                                  request({Area::PatchSlot, ed_.ctx.currentPart, block::Common, 0});
+                              }};
+    progressJobs["RARMC"] = {"Receiving...", [this](int) {
+                                 setState(SeqSingle);
+                                 request({Area::RhythmSlot, ed_.ctx.currentPart, block::Common, 0});
+                             }};
+}
+
+int Sequencer::state() const { return ed_.sequenceState; }
+void Sequencer::setState(int s) { ed_.sequenceState = s; }
+void Sequencer::request(const BlockRef& ref) { ed_.requests.Request(ref); }
+void Sequencer::closeProgressWindow() { ed_.events.progressWindowClose(); }
+
+bool Sequencer::RunProgressJob(const std::string& mode, int pass) {
+    const auto it = progressJobs.find(mode);
+    if (it == progressJobs.end()) return false;
+    it->second.run(pass);
+    return true;
+}
+
+void Sequencer::StartNames(Area area) {
+    if (area != Area::UserPatch && area != Area::UserPerformance && area != Area::UserRhythm) return;
+    setState(SeqNames);
+    request({area, 0, block::Name, 0});
+}
+
+void Sequencer::BlockReceived(const BlockRef& ref) {
+    const int s = state();
+    if (s <= SeqIdle) return;
+    EffectKind kind;
+    const bool bufferArea = ref.area == Area::TempPerformance || ref.area == Area::PatchSlot || ref.area == Area::RhythmSlot;
+    if ((s == SeqMfxLoad || s == SeqChorusLoad || s == SeqReverbLoad) && bufferArea && EffectOfBlock(ref, kind)) {
+        return;  // the effect window took its block; nothing more is asked
+    }
+    if (s == SeqCopyBlock && ref.area != Area::UserRhythm) {
+        copyBlock(ref);
+        return;
+    }
+    const bool userCommon = ref.block == block::Common &&
+                            (ref.area == Area::UserPatch || ref.area == Area::UserPerformance || ref.area == Area::UserRhythm);
+    if (s == SeqNames && userCommon) {
+        names(ref);
+        return;
+    }
+    if (s == SeqBulk && userCommon) setProgress(ref.selector);
+    switch (ref.area) {
+        case Area::System: system(ref); return;
+        case Area::TempPerformance: performance(ref, Area::TempPerformance, 0); return;
+        case Area::UserPerformance: performance(ref, Area::UserPerformance, ref.selector); return;
+        case Area::KeyboardSet:
+            if (ref.selector == TempKeyboardSet) performance(ref, Area::TempPerformance, 0);
+            else performance(ref, Area::UserPerformance, ref.selector);
+            return;
+        case Area::PatchSlot:
+        case Area::UserPatch: patch(ref); return;
+        case Area::RhythmSlot:
+        case Area::UserRhythm: rhythm(ref); return;
+    }
+}
+
+void Sequencer::copyBlock(const BlockRef& ref) {
+    if (hooks.copyBlock) hooks.copyBlock(ref);
+    const bool partPatchReverb = ref.area == Area::PatchSlot && ref.selector != ModeSlot && ref.block == block::Reverb;
+    const bool stays = ref.area == Area::UserPatch || partPatchReverb ||
+                       ((ref.area == Area::PatchSlot || ref.area == Area::UserPatch) && ref.block == block::SKey);
+    if (!stays) setState(SeqIdle);
+}
+
+void Sequencer::names(const BlockRef& ref) {
+    const int last = ref.area == Area::UserPatch ? UserPatches - 1
+                     : ref.area == Area::UserPerformance ? UserPerformances - 1
+                                                         : UserRhythmSets - 1;
+    if (ref.selector < last) request({ref.area, ref.selector + 1, block::Name, 0});
+    else ed_.dispatcher.setStatusText("");
+}
+
+void Sequencer::system(const BlockRef& ref) {
+    const int s = state();
+    if (ref.block == block::Common) {
+        request({Area::System, 0, block::SysBlock2, 0});
+        return;
+    }
+    if (ref.block == block::ScaleTune && s >= SeqScaleTunes) {
+        if (ref.index < 15) request({Area::System, 0, block::ScaleTune, ref.index + 1});
+        else if (ref.index == 15 && s == SeqBulk) request({Area::TempPerformance, 0, block::Common, 0});
+    }
+}
+
+void Sequencer::performance(const BlockRef& ref, Area area, int n) {
+    const int s = state();
+    const bool temp = area == Area::TempPerformance;
+    auto next = [&](int b, int i) { request(PerformanceBlockRef(area, n, b, i)); };
+    switch (ref.block) {
+        case block::Common: next(block::Mfx, 0); return;
+        case block::Mfx: next(block::Chorus, 0); return;
+        case block::Chorus: next(block::Reverb, 0); return;
+        case block::Reverb:
+            if (temp && s == SeqPerformanceHead) {
+                closeProgressWindow();
+                setState(SeqIdle);
+                return;
+            }
+            // The keyboard and zone blocks exist on the XV-88 only.
+            if (ed_.ctx.isXV88()) next(block::Keyboard, 0);
+            else next(block::Midi, 0);
+            return;
+        case block::Keyboard: next(block::Zone, 0); return;
+        case block::Zone:
+            if (ref.index < 15) next(block::Zone, ref.index + 1);
+            else next(block::Midi, 0);
+            return;
+        case block::Midi:
+            if (ref.index < 15) next(block::Midi, ref.index + 1);
+            else if (s == SeqSingle) closeProgressWindow();
+            else if (s >= SeqScaleTunes) next(block::Part, 0);
+            return;
+        case block::Part: break;
+        default: return;
+    }
+    const int p = ref.index;
+    if (!temp) {
+        if (p < 15) {
+            next(block::Part, p + 1);
+        } else if (p == 15) {
+            if (s == SeqCopyWhole) {
+                if (hooks.copyWhole) hooks.copyWhole(Area::UserPerformance, n);
+                closeProgressWindow();
+                setState(SeqIdle);
+            } else if (s >= SeqScaleTunes) {
+                if (n < UserPerformances - 1) request({Area::UserPerformance, n + 1, block::Common, 0});
+                else userBankEnd(Area::UserPerformance);
+            }
+        }
+        return;
+    }
+    if (s == SeqSingle || s == SeqCopyWhole || s == SeqWriteWhole) {
+        if (p < 15) {
+            next(block::Part, p + 1);
+        } else if (p == 15) {
+            if (s == SeqCopyWhole) {
+                if (hooks.copyWhole) hooks.copyWhole(Area::TempPerformance, 0);
+                closeProgressWindow();
+                setState(SeqIdle);
+            } else if (s == SeqWriteWhole) {
+                setState(SeqIdle);
+                if (hooks.writeWhole) hooks.writeWhole(Area::TempPerformance, 0, writeTarget);
+                closeProgressWindow();
+            } else {
+                closeProgressWindow();
+                setState(SeqIdle);
+            }
+        }
+        return;
+    }
+    if (s == SeqBulk) {
+        setProgress(p);
+        const int msb = ed_.images.FetchBlock(Area::TempPerformance, 0, block::Part, p, 4, 1).at(0);
+        request({PlaysRhythm(msb) ? Area::RhythmSlot : Area::PatchSlot, p, block::Common, 0});
+    }
+}
+
+void Sequencer::patch(const BlockRef& ref) {
+    const int s = state();
+    auto next = [&](int b, int i) { request({ref.area, ref.selector, b, i}); };
+    switch (ref.block) {
+        case block::Common: {
+            const Bytes structure = ed_.images.FetchBlock(ref.area, ref.selector, block::Common, 0, 13, 1);
+            ed_.structures.set(ref.area, ref.selector, structure.empty() ? 0 : structure[0]);
+            next(block::Mfx, 0);
+            return;
+        }
+        case block::Mfx: next(block::Chorus, 0); return;
+        case block::Chorus: next(block::Reverb, 0); return;
+        case block::Reverb: {
+            if (ref.area == Area::PatchSlot && ref.selector == ModeSlot && s == SeqModePatchHead) {
+                closeProgressWindow();
+                setState(SeqIdle);
+                return;
+            }
+            const int structure = ed_.structures.get(ref.area, ref.selector);
+            if (structure == 0) next(block::Tmt, 0);
+            else if (structure == 1) next(block::SKey, 0);
+            return;
+        }
+        case block::Tmt: next(block::Tone, 0); return;
+        case block::Tone:
+            if (ref.index < 3) next(block::Tone, ref.index + 1);
+            else if (ref.index == 3) patchEnd(ref);
+            return;
+        case block::SKey:
+            if (ref.index < 87) next(block::SKey, ref.index + 1);
+            else if (ref.index == 87) patchEnd(ref);
+            return;
+        default: return;
+    }
+}
+
+void Sequencer::patchEnd(const BlockRef& ref) {
+    const int s = state();
+    if (ref.area == Area::UserPatch) {
+        if (s == SeqBulk) {
+            if (ref.selector < UserPatches - 1) request({Area::UserPatch, ref.selector + 1, block::Common, 0});
+            else userBankEnd(Area::UserPatch);
+        } else if (s == SeqCopyWhole) {
+            if (hooks.copyWhole) hooks.copyWhole(Area::UserPatch, ref.selector);
+            closeProgressWindow();
+        }
+        return;
+    }
+    switch (s) {
+        case SeqCopyWhole:
+        case SeqAddToLibrary:
+            if (hooks.copyWhole) hooks.copyWhole(ref.area, ref.selector);
+            closeProgressWindow();
+            if (s == SeqAddToLibrary && hooks.addPatchToLibrary) hooks.addPatchToLibrary();
+            setState(SeqIdle);
+            return;
+        case SeqWriteWhole:
+            setState(SeqIdle);
+            if (hooks.writeWhole) hooks.writeWhole(ref.area, ref.selector, writeTarget);
+            closeProgressWindow();
+            return;
+        case SeqModePatch:
+        case SeqSingle: closeProgressWindow(); return;
+        case SeqBulk:
+            if (ref.selector <= 30) request({Area::TempPerformance, 0, block::Part, ref.selector + 1});
+            return;
+        default: return;
+    }
+}
+
+void Sequencer::rhythm(const BlockRef& ref) {
+    const int s = state();
+    const bool part = ref.area == Area::RhythmSlot && ref.selector != ModeSlot;
+    const bool mode = ref.area == Area::RhythmSlot && ref.selector == ModeSlot;
+    auto next = [&](int b, int i) { request({ref.area, ref.selector, b, i}); };
+    switch (ref.block) {
+        case block::Common:
+            if (part) next(block::Key, 0);
+            else next(block::Mfx, 0);
+            return;
+        case block::Mfx: next(block::Chorus, 0); return;
+        case block::Chorus: next(block::Reverb, 0); return;
+        case block::Reverb:
+            if (mode) {
+                if (s == SeqModeRhythmHead) {
+                    closeProgressWindow();
+                    setState(SeqIdle);
+                } else {
+                    next(block::Key, 0);
+                }
+            } else if (part) {
+                if (s >= SeqScaleTunes && ref.selector <= 30)
+                    request({Area::TempPerformance, 0, block::Part, ref.selector + 1});
+            } else {
+                next(block::Key, 0);
+            }
+            return;
+        case block::Key:
+            if (s == SeqAddToLibrary) {
+                if (hooks.addRhythmToneToLibrary) hooks.addRhythmToneToLibrary(ref);
+                setState(SeqIdle);
+                return;
+            }
+            if (ref.index < 87) next(block::Key, ref.index + 1);
+            else if (ref.index == 87) rhythmEnd(ref);
+            return;
+        default: return;
+    }
+}
+
+void Sequencer::rhythmEnd(const BlockRef& ref) {
+    const int s = state();
+    switch (s) {
+        case SeqCopyWhole:
+            if (hooks.copyWhole) hooks.copyWhole(ref.area, ref.selector);
+            closeProgressWindow();
+            setState(SeqIdle);
+            return;
+        case SeqWriteWhole:
+            setState(SeqIdle);
+            if (hooks.writeWhole) hooks.writeWhole(ref.area, ref.selector, writeTarget);
+            closeProgressWindow();
+            return;
+        case SeqModeRhythm:
+        case SeqSingle: closeProgressWindow(); return;
+        default: break;
+    }
+    if (s < SeqScaleTunes) return;
+    if (ref.area == Area::UserRhythm) {
+        if (ref.selector < UserRhythmSets - 1) request({Area::UserRhythm, ref.selector + 1, block::Common, 0});
+        else userBankEnd(Area::UserRhythm);
+    } else if (ref.selector != ModeSlot) {
+        if (s == SeqBulk && ref.selector <= 30) request({Area::TempPerformance, 0, block::Part, ref.selector + 1});
+        else request({ref.area, ref.selector, block::Mfx, 0});
+    }
+}
+
+void Sequencer::userBankEnd(Area area) {
+    if (!receive.loaded) {
+        setState(SeqIdle);
+        return;
+    }
+    if (area == Area::UserRhythm) {
+        setProgress(receive.maximum);
+        return;
+    }
+    if (receive.choice == ReceiveAllUser) {
+        setState(SeqBulk);
+        if (area == Area::UserPerformance) {
+            setProgressMaximum(UserPatches);
+            request({Area::UserPatch, 0, block::Common, 0});
+        } else {
+            setProgressMaximum(UserRhythmSets);
+            request({Area::UserRhythm, 0, block::Common, 0});
+        }
+        return;
+    }
+    setState(SeqIdle);
+    setProgress(receive.maximum);
+}
+
+// ---- receive window
+
+void Sequencer::ReceiveOpenFromMenu() {
+    ed_.ctx.displayInProgress = false;
+    receive.lastChoice = ReceiveNone;
+}
+
+void Sequencer::ReceiveLoad() {
+    receive.loaded = true;
+    transferWindowOpen = true;
+    receive.choice = ReceiveNone;
+    receive.startEnabled = false;
+    receive.secondButton = "CANCEL";
+    receive.bufferChoiceEnabled = ed_.ctx.mode == PerformanceMode && performanceSelectShown;
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::ReceiveActivate() {
+    receive.statusLine.clear();
+    receive.progressBar = 0;
+    if (receive.lastChoice != ReceiveNone) ReceiveCheck(receive.lastChoice);
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::ReceiveCheck(int choice) {
+    if (choice < ReceivePerformanceBank || choice > ReceiveAllUser) return;
+    if (choice == ReceivePerformanceBuffer && !receive.bufferChoiceEnabled) return;
+    receive.choice = choice;
+    receive.lastChoice = choice;
+    receive.startEnabled = true;
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::ReceiveStart() {
+    if (ed_.ctx.displayInProgress || !receive.startEnabled || receive.choice == ReceiveNone) return;
+    receive.secondButton = "STOP";
+    setState(SeqBulk);
+    receive.progress = 0;
+    switch (receive.choice) {
+        case ReceivePerformanceBank:
+        case ReceiveAllUser:
+            setProgressMaximum(UserPerformances);
+            request({Area::UserPerformance, 0, block::Common, 0});
+            break;
+        case ReceivePatchBank:
+            setProgressMaximum(UserPatches);
+            request({Area::UserPatch, 0, block::Common, 0});
+            break;
+        case ReceiveRhythmBank:
+            setProgressMaximum(UserRhythmSets);
+            request({Area::UserRhythm, 0, block::Common, 0});
+            break;
+        case ReceivePerformanceBuffer:
+            setProgressMaximum(32);
+            request({Area::TempPerformance, 0, block::Common, 0});
+            break;
+        default: break;
+    }
+    ed_.events.receiveWindowChanged();
+}
+
+bool Sequencer::ReceiveSecondButton() {
+    if (receive.secondButton != "STOP") return true;
+    receive.progressBar = 0;
+    receive.secondButton = "EXIT";
+    receive.choice = ReceiveNone;
+    receive.startEnabled = false;
+    setState(SeqIdle);
+    ed_.events.receiveWindowChanged();
+    return false;
+}
+
+void Sequencer::ReceiveClose() {
+    setState(SeqIdle);
+    transferWindowOpen = false;
+    receive.loaded = false;
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::setProgressMaximum(int maximum) {
+    receive.maximum = maximum;
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::setProgress(int value) {
+    receive.progress = value;
+    if (!receive.loaded) return;  // the counter belongs to the receive window
+    if (value < receive.maximum) {
+        receive.progressBar = value;
+        ed_.events.receiveWindowChanged();
+        return;
+    }
+    receive.statusLine = "Received!";
+    ed_.events.statusText(receive.statusLine);
+    // The end acts as a press of the second button.
+    if (ReceiveSecondButton()) ReceiveClose();
+    ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::showReceiveStatus(const std::string& text) {
+    receive.statusLine = text;
+    ed_.events.statusText(text);
+}
+
+}  // namespace melkora

@@ -1,0 +1,166 @@
+// Bad input: random and mutated DT1 messages of every shape. None may crash,
+// and none may change an image byte outside the block its address names.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "device_link/sysex.h"
+#include "shell/editor.h"
+
+using namespace melkora;
+
+namespace {
+
+struct Range {
+    ImageId image;
+    long first, end;
+};
+
+// The block the address of a message names, as image range; nothing for a
+// message that is not a DT1 or whose address names no block.
+std::optional<Range> NamedBlock(const Bytes& m) {
+    if (m.size() < 6 || m[5] != CmdDT1) return std::nullopt;
+    auto at = [&](std::size_t n) -> std::uint8_t { return n <= m.size() ? m[n - 1] : 0; };
+    const auto where = DecodeAddress({at(7), at(8), at(9), at(10)});
+    if (!where) return std::nullopt;
+    const BlockRef& r = where->ref;
+    const long start = MemoryImages::ImageOffset(r.area, r.selector, r.block, r.index);
+    return Range{LayoutOf(r.area).image, start, start + where->size};
+}
+
+BlockRef RandomBlock(std::mt19937& rng) {
+    const Area areas[] = {Area::System, Area::TempPerformance, Area::PatchSlot, Area::RhythmSlot,
+                          Area::UserPerformance, Area::UserPatch, Area::UserRhythm, Area::KeyboardSet};
+    const Area area = areas[rng() % std::size(areas)];
+    const AreaLayout& a = LayoutOf(area);
+    const auto blocks = RecordLayout(a.record);
+    const BlockLayout& b = blocks[rng() % blocks.size()];
+    return {area, static_cast<int>(rng() % a.selectors), b.number, static_cast<int>(rng() % b.count)};
+}
+
+Bytes RandomData(std::mt19937& rng, std::size_t n) {
+    Bytes d(n);
+    for (auto& b : d) b = static_cast<std::uint8_t>(rng() & (rng() % 8 == 0 ? 0xFF : 0x7F));
+    return d;
+}
+
+// A well-formed DT1 for a random block, at a random offset, with a length
+// around the block's size.
+Bytes ValidDt1(std::mt19937& rng) {
+    const BlockRef r = RandomBlock(rng);
+    const int size = RequestSize(r);
+    const int offset = rng() % 4 == 0 ? static_cast<int>(rng() % size) : 0;
+    const int lengths[] = {size, size - offset, size + 1, size * 2 + 7, 1, 8, 9, 13, 52, 83, 145, 400};
+    return BuildDT1(0x10, BlockAddress(r, offset), RandomData(rng, lengths[rng() % std::size(lengths)]));
+}
+
+Bytes Mutate(std::mt19937& rng, Bytes m) {
+    const int edits = 1 + rng() % 4;
+    for (int e = 0; e < edits; ++e) {
+        switch (rng() % 6) {
+            case 0:  // any byte, address bytes most often
+                if (!m.empty()) m[rng() % 2 ? 6 + rng() % 4 : rng() % m.size()] = static_cast<std::uint8_t>(rng());
+                break;
+            case 1: m.resize(rng() % (m.size() + 1)); break;                                   // cut short
+            case 2: { const Bytes tail = RandomData(rng, rng() % 300); m.insert(m.end(), tail.begin(), tail.end()); break; }
+            case 3: if (m.size() > 5) m[5] = static_cast<std::uint8_t>(rng() % 4 == 0 ? CmdRQ1 : rng()); break;
+            case 4: if (m.size() > 12) m.erase(m.begin() + 10 + rng() % (m.size() - 11)); break;  // drop a data byte
+            default: if (m.size() > 8) m[8] = static_cast<std::uint8_t>(rng() % 2 ? 0x40 + rng() % 0x40 : rng()); break;
+        }
+    }
+    return m;
+}
+
+class Checker {
+public:
+    explicit Checker(Editor& e) : ed_(e) { snapshot(); }
+    void allow(const std::optional<Range>& r) {
+        if (r) allowed_.push_back(*r);
+    }
+    // Every image byte that changed since the last check lies in an allowed
+    // range; the snapshot then takes the new bytes.
+    void check() {
+        for (ImageId id : {ImageId::Buffer, ImageId::User, ImageId::Keyboard}) {
+            Bytes& now = ed_.images.image(id);
+            Bytes& was = copy(id);
+            ASSERT_EQ(now.size(), was.size());
+            for (const Range& r : allowed_)
+                if (r.image == id)
+                    std::memcpy(was.data() + r.first, now.data() + r.first, static_cast<std::size_t>(r.end - r.first));
+            if (std::memcmp(now.data(), was.data(), now.size()) != 0) {
+                std::size_t i = 0;
+                while (now[i] == was[i]) ++i;
+                FAIL() << "image " << static_cast<int>(id) << " changed at " << i << " outside every named block";
+            }
+        }
+        allowed_.clear();
+    }
+
+private:
+    void snapshot() {
+        buffer_ = ed_.images.BufferImage;
+        user_ = ed_.images.UserImage;
+        keyboard_ = ed_.images.KeyboardImage;
+    }
+    Bytes& copy(ImageId id) { return id == ImageId::Buffer ? buffer_ : id == ImageId::User ? user_ : keyboard_; }
+    Editor& ed_;
+    Bytes buffer_, user_, keyboard_;
+    std::vector<Range> allowed_;
+};
+
+constexpr int States[] = {SeqIdle, SeqSingle, SeqScaleTunes, SeqBulk, SeqModePatch, SeqModePatchHead,
+                          SeqPerformanceHead, SeqChorusLoad, SeqReverbLoad, SeqMfxLoad, SeqCopyBlock,
+                          SeqCopyWhole, SeqAddToLibrary, SeqNames, SeqModeRhythm, SeqModeRhythmHead, SeqWriteWhole};
+
+}  // namespace
+
+TEST(DispatchBadInput, NoMessageWritesOutsideTheBlockItNames) {
+    Editor ed;
+    std::mt19937 rng(20261212);
+    for (Bytes* img : {&ed.images.BufferImage, &ed.images.UserImage, &ed.images.KeyboardImage})
+        for (auto& b : *img) b = static_cast<std::uint8_t>(rng() & 0x7F);
+    ed.sequencer.ReceiveLoad();  // transfer window open: the bank-end rules run too
+    Checker checker(ed);
+    long messages = 0;
+    auto feed = [&](const Bytes& m) {
+        checker.allow(NamedBlock(m));
+        ed.onIncomingSysex(m);
+        ++messages;
+    };
+
+    // Every value of every address byte, around addresses of real blocks, at
+    // the lengths the length rules tell apart.
+    const int lengths[] = {0, 1, 6, 7, 8, 9, 12, 13, 19, 20, 21, 24, 25, 26, 45, 63, 64, 65, 95, 157, 205, 300};
+    for (int pos = 0; pos < 4; ++pos) {
+        for (int v = 0; v < 256; ++v) {
+            for (int len : lengths) {
+                Bytes m = ValidDt1(rng);
+                m.resize(std::max<std::size_t>(m.size(), 10));
+                m[6 + pos] = static_cast<std::uint8_t>(v);
+                m.resize(static_cast<std::size_t>(len), 0x33);
+                feed(m);
+            }
+            ed.sequenceState = States[rng() % std::size(States)];
+            checker.check();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        ed.dispatcher.parameterQueue.clear();
+    }
+
+    // Random, valid and mutated messages, in batches between checks.
+    for (int batch = 0; batch < 9000; ++batch) {
+        ed.sequenceState = States[rng() % std::size(States)];
+        for (int i = 0; i < 32; ++i) {
+            switch (rng() % 4) {
+                case 0: feed(ValidDt1(rng)); break;
+                case 1: feed(RandomData(rng, rng() % 220)); break;
+                default: feed(Mutate(rng, ValidDt1(rng))); break;
+            }
+        }
+        checker.check();
+        if (::testing::Test::HasFatalFailure()) return;
+        if (ed.dispatcher.parameterQueue.size() > 10000) ed.dispatcher.parameterQueue.clear();
+    }
+    EXPECT_GT(messages, 300000);
+}
