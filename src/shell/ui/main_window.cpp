@@ -601,21 +601,27 @@ bool keyPreviewOff(QWidget* w) {
 }
 }  // namespace
 
+namespace {
+// Control and Alt combinations are the windows' own commands; key preview is
+// off while a rename box is in use.
+bool forPlayer(const QKeyEvent* e, int code) {
+    return code != 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+           !keyPreviewOff(QApplication::focusWidget());
+}
+}  // namespace
+
 void MainWindow::keyPressEvent(QKeyEvent* e) {
     const int code = virtualKeyCode(e);
-    if (code == 0 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || keyPreviewOff(QApplication::focusWidget())) {
-        QMainWindow::keyPressEvent(e);
+    if (forPlayer(e, code) && editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0) {
+        e->accept();
         return;
     }
-    if (editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0)
-        e->accept();
-    else
-        QMainWindow::keyPressEvent(e);
+    QMainWindow::keyPressEvent(e);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
     const int code = virtualKeyCode(e);
-    if (code && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
+    if (forPlayer(e, code) && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
     QMainWindow::keyReleaseEvent(e);
 }
 
