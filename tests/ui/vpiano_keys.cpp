@@ -108,6 +108,22 @@ private slots:
         QCOMPARE(piano->velocitySlider()->value(), 77);
     }
 
+    void notesReachTheVirtualInstrument() {
+        Editor editor;
+        editor.midi.Load();  // opens the built-in virtual instrument
+        editor.uiQueue.runPending();
+        MainWindow frame(editor);
+        frame.show();
+        editor.virtualXV.clearPlayed();
+        QTest::keyPress(&frame, Qt::Key_Period);
+        QTest::keyRelease(&frame, Qt::Key_Period);
+        const QPoint c4 = frame.piano()->keys()->keyRect(60).center().toPoint();
+        QTest::mousePress(frame.piano()->keys(), Qt::LeftButton, {}, c4);
+        editor.uiQueue.runPending();
+        const std::deque<PlayedMessage> expected{{144, 60, 100}, {128, 60, 0}, {144, 60, 100}};
+        QCOMPARE(editor.virtualXV.played(), expected);
+    }
+
     void vpianoEntryTogglesThePanel() {
         Fixture f;
         QVERIFY(f.frame.pianoPanel()->isVisible());
