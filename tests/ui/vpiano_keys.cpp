@@ -139,6 +139,9 @@ private slots:
         QVERIFY(f.frame.lastCommandWindow() && f.frame.lastCommandWindow()->isVisible());
         QTest::keyClick(&f.frame, Qt::Key_Insert, Qt::ShiftModifier);
         QVERIFY(f.frame.midiLogWindow() && f.frame.midiLogWindow()->isVisible());
+        QCOMPARE(f.editor.windows.state("LogMidi"), 2);
+        QCOMPARE(f.editor.windows.state("LastCom"), 1);
+        QVERIFY(f.editor.windows.loaded("MIDI_IOI"));
     }
 };
 

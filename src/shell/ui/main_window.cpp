@@ -121,6 +121,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
 
     // Loading the MIDI setup window opens the ports and tests the link.
     midiSetup_ = new MidiSetupWindow(editor_, mdi_);
+    adoptChild("MIDI_IOI", qobject_cast<QMdiSubWindow*>(midiSetup_->parentWidget()));
     bindEntry("mnuSetup", [this] { showMidiSetup(); });
 }
 
@@ -156,7 +157,9 @@ void ShowChild(QMdiArea* area, W* window) {
 void MainWindow::showLastCommand() {
     if (!lastCom_) {
         lastCom_ = new LastComWindow(editor_);
-        mdi_->addSubWindow(lastCom_)->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMdiSubWindow* sub = mdi_->addSubWindow(lastCom_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        adoptChild("LastCom", sub);
     }
     ShowChild(mdi_, lastCom_);
 }
@@ -167,6 +170,7 @@ void MainWindow::showMidiLog() {
         auto* sub = mdi_->addSubWindow(logMidi_);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->resize(600, 400);
+        adoptChild("LogMidi", sub);
     }
     ShowChild(mdi_, logMidi_);
 }
@@ -334,6 +338,12 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
     sub->setObjectName(name + "_frame");
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->hide();
+    adoptChild(name, sub);
+    return sub;
+}
+
+void MainWindow::adoptChild(const QString& name, QMdiSubWindow* sub) {
+    if (!sub) return;
     children_[name] = sub;
     editor_.windows.set(name.toStdString(), WindowLoaded);
     connect(sub, &QObject::destroyed, this, [this, name] {
@@ -342,7 +352,6 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
         updateEntries();
     });
     updateEntries();
-    return sub;
 }
 
 QMdiSubWindow* MainWindow::child(const QString& name) const {
