@@ -1,8 +1,9 @@
 // "All User Data" received from an XV-88: (a) the model's time per received
 // block (dispatcher, receivers, sequencer, requesters, framing) with the
-// instrument's answers ready at once; (b) the same transfer over a modelled
-// MIDI wire (31,250 baud: 320 microseconds a byte both ways), reported as
-// the ratio of the whole transfer time to the pure wire time.
+// instrument's answers ready at once; (b) the same transfer from the virtual
+// instrument over its modelled MIDI wire (31,250 baud: 320 microseconds a
+// byte both ways), reported as the ratio of the whole transfer time to the
+// pure wire time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -107,36 +108,46 @@ void ModelTimePerReceivedBlock(benchmark::State& state) {
 }
 BENCHMARK(ModelTimePerReceivedBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// With the wire: every message takes its bytes' time on the wire, the model's
-// work between an answer and the next request adds to it. The wire time is
-// simulated; the model and instrument work is measured.
+// With the wire: the virtual instrument models the MIDI wire (320 us a byte,
+// answers leave on its wire timer). The wire time is kept by a manual clock
+// instead of being slept; the pure wire time is the bytes of every request
+// and answer exchanged; the measured time is all the program and instrument
+// work of the transfer. Total = wire + measured, as the chain is serial.
 void TransferOverTheWire(benchmark::State& state) {
     double wireSeconds = 0, measuredSeconds = 0;
     std::size_t blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto ed = std::make_unique<Editor>();
-        Instrument inst;
-        Fill(inst.memory);
-        ed->link.setOutput(&inst);
+        Fill(ed->virtualXV.memory);
+        ed->midi.Load();  // the virtual instrument is the only port
+        while (ed->uiQueue.runPending() > 0) {
+        }
+        ed->virtualXV.wire.enabled = true;
+        std::size_t bytes = 0;
+        ed->link.onSent = [&](const Bytes& m) { bytes += m.size(); };
+        const int listener = ed->virtualXV.addListener([&](const Bytes& m) {
+            bytes += m.size();
+            ++blocks;
+        });
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         StartAllUserData(*ed);
-        while (!inst.answers.empty()) {
-            Bytes m = std::move(inst.answers.front());
-            inst.answers.pop_front();
-            ed->onIncomingSysex(m);
-            ++blocks;
+        for (;;) {
+            if (ed->uiQueue.runPending() > 0) continue;
+            if (ed->virtualXV.answersWaiting() == 0) break;
+            ed->manualScheduler.advance(1000);  // the wire delivers the next answer
         }
         measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        wireSeconds += inst.bytesOnWire * MicrosPerByte * 1e-6;
+        wireSeconds += static_cast<double>(bytes) * MicrosPerByte * 1e-6;
         state.PauseTiming();
+        ed->virtualXV.removeListener(listener);
         if (ed->sequencer.receive.statusLine != "Received!") state.SkipWithError("the transfer did not complete");
         ed.reset();
         state.ResumeTiming();
     }
     state.counters["wire_s"] = wireSeconds / static_cast<double>(state.iterations());
-    state.counters["model_s"] = measuredSeconds / static_cast<double>(state.iterations());
+    state.counters["work_s"] = measuredSeconds / static_cast<double>(state.iterations());
     state.counters["total_to_wire"] = (wireSeconds + measuredSeconds) / wireSeconds;
     state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
 }

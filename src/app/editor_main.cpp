@@ -10,9 +10,10 @@
 #include "memory/data_folder.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
+#include "memory/ui/progress_window.h"
+#include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
-#include "memory/ui/receive_window.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<melkora::MainWindow> frame;
     std::unique_ptr<melkora::FileWindows> files;
+    melkora::ReceiveWindows receiveWindows{};
     const QString commandLine = options.positionalArguments().join(' ');
     auto loadMainWindow = [&] {
         editor.link.setDeviceId(melkora::DefaultDeviceId);
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
         frame = std::make_unique<melkora::MainWindow>(editor);
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
-        melkora::InstallReceiveWindows(editor, *frame);
+        receiveWindows = melkora::InstallReceiveWindows(editor, *frame);
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "device_link/sysex.h"
-#include "memory/address_map.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -22,13 +21,10 @@ bool IsSyxPath(const std::string& path) {
 }
 
 SyxLoadResult LoadSyxIntoEditor(Editor& editor, std::span<const std::uint8_t> file) {
+    // Each message goes the way of a message from the instrument: whole
+    // blocks are stored (and shown) at once, single parameters are queued.
     return LoadSyx(file, [&editor](std::span<const std::uint8_t> m) {
-        // A whole block at its block address replaces that block.
-        const Address a{m[6], m[7], m[8], m[9]};
-        const auto loc = DecodeAddress(a);
-        const auto data = m.subspan(10, m.size() - 12);
-        if (loc && loc->offset == 0 && static_cast<int>(data.size()) == loc->size)
-            editor.images.StoreBlock(loc->ref.area, loc->ref.selector, loc->ref.block, loc->ref.index, 0, data);
+        editor.dispatcher.DispatchIncoming(Bytes(m.begin(), m.end()));
     });
 }
 
@@ -41,7 +37,7 @@ bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) 
     }
     if (LooksLikeSyx(*bytes)) {
         const SyxLoadResult r = LoadSyxIntoEditor(editor, *bytes);
-        if (detail) *detail = r.summary();
+        if (detail) *detail = r.problems.empty() && r.loaded > 0 ? std::string() : r.summary();
         return r.loaded > 0;
     }
     if (!StoreDataFile(editor.images, editor.ctx, *bytes)) {

@@ -18,8 +18,8 @@ bool IsSyxPath(const std::string& path);
 // Reads a file and stores it in the images: a raw data file by its length, a
 // System Exclusive file (one that starts with F0) message by message through
 // the receive path. Sends nothing. Returns false when nothing could be
-// loaded; `detail` then says why (and, for a .syx file, lists the messages
-// that were skipped even on success).
+// loaded; `detail` then says why. A .syx file that loaded only in part
+// returns true with the skipped messages in `detail`; otherwise it is empty.
 bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail = nullptr);
 
 // Hands every well-formed DT1 of a .syx file to the receive path.

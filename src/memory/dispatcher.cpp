@@ -191,7 +191,7 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
 
     const bool wasDisplaying = ed_.ctx.displayInProgress;
     ed_.ctx.displayInProgress = true;
-    refresh(ref, data);
+    refresh(ref);
     effectExtras(ref, data);
     ed_.ctx.displayInProgress = wasDisplaying;
 
@@ -201,7 +201,7 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
     ed_.sequencer.BlockReceived(ref);
 }
 
-void Dispatcher::refresh(const BlockRef& ref, std::span<const std::uint8_t> data) {
+void Dispatcher::refresh(const BlockRef& ref) {
     const int state = ed_.sequenceState;
     const bool user = ref.area == Area::UserPerformance || ref.area == Area::UserPatch || ref.area == Area::UserRhythm;
     if (user) {
@@ -246,7 +246,6 @@ void Dispatcher::refresh(const BlockRef& ref, std::span<const std::uint8_t> data
             return;
         default: return;
     }
-    (void)data;
 }
 
 void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data) {

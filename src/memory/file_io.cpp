@@ -9,6 +9,12 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace melkora {
 
 namespace fs = std::filesystem;
@@ -28,6 +34,14 @@ fs::path TempPathFor(const fs::path& target) {
     fs::path tmp = target;
     tmp += ".tmp" + std::to_string(counter++);
     return tmp;
+}
+
+bool SyncToDisk(std::FILE* f) {
+#ifdef _WIN32
+    return _commit(_fileno(f)) == 0;
+#else
+    return ::fsync(fileno(f)) == 0;
+#endif
 }
 
 }  // namespace
@@ -105,7 +119,8 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
             return false;
         }
         const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const bool flushed = std::fflush(f) == 0;
+        // On the disk before the rename, so a power cut never leaves an empty file in place of the old one.
+        const bool flushed = std::fflush(f) == 0 && SyncToDisk(f);
         const bool closed = std::fclose(f) == 0;
         if (!written || !flushed || !closed) {
             SetError(error, std::string("write error: ") + std::strerror(errno));

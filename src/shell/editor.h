@@ -101,7 +101,7 @@ public:
     }
 
     // Every System Exclusive message from the instrument that is not an
-    // identity reply goes here (the receive dispatcher).
+    // identity reply goes here: the receive dispatcher (set in the constructor).
     std::function<void(const Bytes&)> onIncomingSysex;
 
     // The MIDI ports and the built-in virtual instrument; the application

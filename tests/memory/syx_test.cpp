@@ -153,9 +153,22 @@ TEST(Syx, LoadDataFileTakesSyxByContentAndSaveBySuffix) {
     // Named without the suffix: recognised by its first byte.
     std::filesystem::rename(dir.file("p.SYX"), dir.file("patchdump"));
     EXPECT_TRUE(LoadDataFile(other, dir.file("patchdump"), &detail));
-    EXPECT_EQ(detail, "97 messages loaded");
+    EXPECT_EQ(detail, "");
     EXPECT_TRUE(std::equal(other.images.BufferImage.begin() + 66156, other.images.BufferImage.begin() + 66156 + 2004,
                            editor.images.BufferImage.begin() + 66156));
+}
+
+TEST(Syx, APartlyDamagedFileLoadsAndSaysWhatWasSkipped) {
+    TempFolder dir;
+    Bytes file = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Pattern(30, 1));
+    const Bytes broken{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x00};
+    file.insert(file.end(), broken.begin(), broken.end());
+    dir.write("part.syx", file);
+    Editor editor;
+    std::string detail;
+    EXPECT_TRUE(LoadDataFile(editor, dir.file("part.syx"), &detail));
+    EXPECT_EQ(detail, "1 message loaded, 1 problem\nmessage 2 at byte 42: truncated message");
+    EXPECT_EQ(editor.images.BufferImage[29], Pattern(30, 1)[29]);
 }
 
 TEST(Syx, BadFilesLoadNothing) {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "device_link/sysex.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
 #include "memory/ui/single_instance.h"
@@ -32,6 +33,20 @@ void WriteBytes(const QString& path, qsizetype n, char value = 1) {
 void ClickWhenShown(QPushButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
 }
+
+// Notes whether MIDI input events were on while each dialog was up.
+struct WatchingDialogs : PreparedFileDialogs {
+    const QList<bool>* switches = nullptr;
+    QList<bool> eventsOnDuringDialog;
+    QString showOpen(QWidget* p, const FileDialogRequest& r) override {
+        eventsOnDuringDialog << (switches->isEmpty() || switches->back());
+        return PreparedFileDialogs::showOpen(p, r);
+    }
+    QString showSave(QWidget* p, const FileDialogRequest& r) override {
+        eventsOnDuringDialog << (switches->isEmpty() || switches->back());
+        return PreparedFileDialogs::showSave(p, r);
+    }
+};
 
 }  // namespace
 
@@ -120,6 +135,24 @@ private slots:
         QCOMPARE(recorder.messages.size(), 4);
     }
 
+    void aPartlyDamagedSyxLoadsAndTellsWhatWasSkipped() {
+        QTemporaryDir dir;
+        Bytes syx = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Bytes(30, 3));
+        Bytes bad = BuildDT1(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(12, 4));
+        bad[bad.size() - 2] ^= 1;
+        syx.insert(syx.end(), bad.begin(), bad.end());
+        QFile f(dir.filePath("dump.syx"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(syx.data()), static_cast<qint64>(syx.size()));
+        f.close();
+        prepared.answer(dir.filePath("dump.syx"));
+        QVERIFY(files->OpenLoadDialog(FileKind::System));
+        QCOMPARE(editor->images.BufferImage[0], std::uint8_t(3));
+        QCOMPARE(editor->images.BufferImage[63], std::uint8_t(0));
+        QCOMPARE(recorder.messages, QStringList{"1 message loaded, 1 problem\nmessage 2 at byte 42: bad checksum"});
+        QCOMPARE(QString::fromStdString(editor->lastDataPath[8]), dir.filePath("dump.syx"));
+    }
+
     void saveWritesTheKindForTheModel() {
         QTemporaryDir dir;
         FileWindow save(FileWindow::Save, *files);
@@ -204,6 +237,16 @@ private slots:
         first.reset();
         QVERIFY(LockDataFolder(dir.path()));
         QCOMPARE(QString(AlreadyRunningText), QString("MELKORA IS ALREADY RUNNING!"));
+    }
+
+    void midiInputEventsAreOffWhileADialogIsUp() {
+        WatchingDialogs watching;
+        watching.switches = &midiSwitches;
+        DataFileDialogs own(*editor, [&]() -> FileDialogs& { return watching; });
+        own.OpenLoadDialog(FileKind::Buffer);
+        own.SaveDataFile(FileKind::System);
+        QCOMPARE(watching.eventsOnDuringDialog, (QList<bool>{false, false}));
+        QCOMPARE(midiSwitches, (QList<bool>{false, true, false, true}));
     }
 
     void splashShowsTheVersion() {

@@ -124,6 +124,22 @@ private slots:
         QVERIFY(f.receive->isVisible());
     }
 
+    void escapeDuringATransferClosesAndStops() {
+        Fixture f;
+        f.openFromMenu();
+        f.receive->choiceBox(ReceivePatchBank)->click();
+        f.receive->startButton()->click();
+        f.inst.pump(10);
+        QTest::keyClick(f.receive, Qt::Key_Escape);
+        QVERIFY(!f.receive->isVisible());
+        QCOMPARE(f.ed.sequenceState, int(SeqIdle));
+        QVERIFY(!f.ed.sequencer.transferWindowOpen);
+        QCOMPARE(f.ed.windows.state("Com_Rec"), int(WindowNotLoaded));
+        const auto asked = f.inst.asked.size();
+        f.inst.pump();
+        QCOMPARE(f.inst.asked.size(), asked);
+    }
+
     void progressWindowRunsARequestJob() {
         Fixture f;
         QVERIFY(f.progress);

@@ -21,8 +21,9 @@ FileDialogRequest DataFileDialogs::request(const QString& verb, FileKind kind) c
     const QString ext = QString::fromUtf8(KindExtension(kind, model));
     FileDialogRequest r;
     r.title = QString::fromStdString(DialogTitle(verb.toStdString(), kind, model));
-    // The kind's own files first, then the same data as System Exclusive.
-    r.filter = QString::fromUtf8(KindDescription(kind)) + " (*." + ext + ");;System Exclusive (*.syx)";
+    // The kind's own files first ("description (*.ext)|*.ext|" becomes the
+    // dialog's "description (*.ext)"), then the same data as System Exclusive.
+    r.filter = QString::fromStdString(DialogFilter(kind, model)).section('|', 0, 0) + ";;System Exclusive (*.syx)";
     r.filterIndex = 1;
     r.defaultExt = ext;
     const QString last = QString::fromStdString(editor_.lastDataPath[static_cast<std::size_t>(kind)]);
@@ -50,7 +51,7 @@ bool DataFileDialogs::OpenLoadDialog(FileKind kind) {
     }
     editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();
     // A .syx file that loaded only in part says what was skipped.
-    if (detail.find("problem") != std::string::npos) editor_.events.message(detail);
+    if (!detail.empty()) editor_.events.message(detail);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "memory/ui/receive_window.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QVBoxLayout>
 
 #include "memory/ui/progress_window.h"
@@ -92,10 +92,11 @@ void ReceiveWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void ReceiveWindow::closeEvent(QCloseEvent* e) {
-    editor_.sequencer.ReceiveClose();
+// Closing, Escape and the buttons all end in a hide.
+void ReceiveWindow::hideEvent(QHideEvent* e) {
+    if (editor_.sequencer.receive.loaded) editor_.sequencer.ReceiveClose();
     editor_.windows.set("Com_Rec", WindowNotLoaded);
-    QDialog::closeEvent(e);
+    QDialog::hideEvent(e);
 }
 
 void ReceiveWindow::receiveWindowChanged() {
@@ -123,12 +124,10 @@ void ReceiveWindow::refresh() {
     refreshing_ = false;
 }
 
-void InstallReceiveWindows(Editor& editor, MainWindow& frame) {
-    auto* receive = new ReceiveWindow(editor, &frame);
-    receive->setWindowFlag(Qt::Dialog);
-    auto* progress = new ProgressWindow(editor, &frame);
-    (void)progress;
-    frame.bindEntry("mnuReceive", [receive] { receive->openFromMenu(); });
+ReceiveWindows InstallReceiveWindows(Editor& editor, MainWindow& frame) {
+    ReceiveWindows w{new ReceiveWindow(editor, &frame), new ProgressWindow(editor, &frame)};
+    frame.bindEntry("mnuReceive", [receive = w.receive] { receive->openFromMenu(); });
+    return w;
 }
 
 }  // namespace melkora

@@ -16,6 +16,7 @@ namespace melkora {
 class Editor;
 class MainWindow;
 class TransferProgress;
+class ProgressWindow;
 
 class ReceiveWindow : public QDialog, public ViewListener {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void refresh();
@@ -54,8 +55,12 @@ private:
     bool refreshing_ = false;
 };
 
-// Creates the receive window and the progress window for `frame` and binds
-// the menu entry "&Receive Data From XV".
-void InstallReceiveWindows(Editor& editor, MainWindow& frame);
+struct ReceiveWindows {
+    ReceiveWindow* receive;
+    ProgressWindow* progress;
+};
+// Creates the receive window and the progress window for `frame` (which owns
+// them) and binds the menu entry "&Receive Data From XV".
+ReceiveWindows InstallReceiveWindows(Editor& editor, MainWindow& frame);
 
 }  // namespace melkora
