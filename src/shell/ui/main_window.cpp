@@ -121,6 +121,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
 
     // Loading the MIDI setup window opens the ports and tests the link.
     midiSetup_ = new MidiSetupWindow(editor_, mdi_);
+    adoptChild("MIDI_IOI", qobject_cast<QMdiSubWindow*>(midiSetup_->parentWidget()));
     bindEntry("mnuSetup", [this] { showMidiSetup(); });
 }
 
@@ -156,7 +157,9 @@ void ShowChild(QMdiArea* area, W* window) {
 void MainWindow::showLastCommand() {
     if (!lastCom_) {
         lastCom_ = new LastComWindow(editor_);
-        mdi_->addSubWindow(lastCom_)->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMdiSubWindow* sub = mdi_->addSubWindow(lastCom_);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        adoptChild("LastCom", sub);
     }
     ShowChild(mdi_, lastCom_);
 }
@@ -167,6 +170,7 @@ void MainWindow::showMidiLog() {
         auto* sub = mdi_->addSubWindow(logMidi_);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->resize(600, 400);
+        adoptChild("LogMidi", sub);
     }
     ShowChild(mdi_, logMidi_);
 }
@@ -334,6 +338,12 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
     sub->setObjectName(name + "_frame");
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->hide();
+    adoptChild(name, sub);
+    return sub;
+}
+
+void MainWindow::adoptChild(const QString& name, QMdiSubWindow* sub) {
+    if (!sub) return;
     children_[name] = sub;
     editor_.windows.set(name.toStdString(), WindowLoaded);
     connect(sub, &QObject::destroyed, this, [this, name] {
@@ -342,7 +352,6 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
         updateEntries();
     });
     updateEntries();
-    return sub;
 }
 
 QMdiSubWindow* MainWindow::child(const QString& name) const {
@@ -601,21 +610,27 @@ bool keyPreviewOff(QWidget* w) {
 }
 }  // namespace
 
+namespace {
+// Control and Alt combinations are the windows' own commands; key preview is
+// off while a rename box is in use.
+bool forPlayer(const QKeyEvent* e, int code) {
+    return code != 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+           !keyPreviewOff(QApplication::focusWidget());
+}
+}  // namespace
+
 void MainWindow::keyPressEvent(QKeyEvent* e) {
     const int code = virtualKeyCode(e);
-    if (code == 0 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || keyPreviewOff(QApplication::focusWidget())) {
-        QMainWindow::keyPressEvent(e);
+    if (forPlayer(e, code) && editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0) {
+        e->accept();
         return;
     }
-    if (editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0)
-        e->accept();
-    else
-        QMainWindow::keyPressEvent(e);
+    QMainWindow::keyPressEvent(e);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
     const int code = virtualKeyCode(e);
-    if (code && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
+    if (forPlayer(e, code) && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
     QMainWindow::keyReleaseEvent(e);
 }
 
