@@ -3,10 +3,10 @@
 // received data as the data file of that kind.
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/cli.h"
 #include "device_link/rtmidi_backend.h"
+#include "memory/bulk_receive.h"
 #include "memory/data_file_ops.h"
 #include "memory/file_io.h"
 #include "shell/editor.h"
@@ -20,14 +20,13 @@ constexpr auto Silence = std::chrono::milliseconds(3000);
 struct What {
     const char* name;
     int choice;
-    FileKind kind;
 };
 constexpr What Choices[] = {
-    {"all-user", ReceiveAllUser, FileKind::AllUserData},
-    {"performance-bank", ReceivePerformanceBank, FileKind::PerformanceBank},
-    {"patch-bank", ReceivePatchBank, FileKind::PatchBank},
-    {"rhythm-bank", ReceiveRhythmBank, FileKind::RhythmBank},
-    {"buffer", ReceivePerformanceBuffer, FileKind::Buffer},
+    {"all-user", ReceiveAllUser},
+    {"performance-bank", ReceivePerformanceBank},
+    {"patch-bank", ReceivePatchBank},
+    {"rhythm-bank", ReceiveRhythmBank},
+    {"buffer", ReceivePerformanceBuffer},
 };
 
 int FindPort(const std::vector<std::string>& names, const std::string& name) {
@@ -81,77 +80,33 @@ int Receive(const CliArgs& args) {
     editor.ports.outputPort = outPort;
     editor.ports.keyboardActivate = false;
 
-    // Prints the receive window's counter whenever it moves.
-    struct Progress : ViewListener {
-        Editor& ed;
-        bool started = false;
-        int shown = -1;
-        explicit Progress(Editor& e) : ed(e) {}
-        void receiveWindowChanged() override {
-            const ReceiveWindowModel& r = ed.sequencer.receive;
-            if (!started || r.progress == shown) return;
-            shown = r.progress;
-            std::printf("receiving %d/%d\n", shown, r.maximum);
-            std::fflush(stdout);
-        }
+    struct Messages : ViewListener {
         void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    } progress(editor);
-    editor.events.add(&progress);
-
-    // Runs the UI-thread work until the instrument has been silent for `quiet`.
-    auto runUntilQuiet = [&](std::chrono::milliseconds quiet) {
-        auto last = std::chrono::steady_clock::now();
-        for (;;) {
-            if (editor.uiQueue.runPending() > 0) {
-                last = std::chrono::steady_clock::now();
-                continue;
-            }
-            if (useVirtual && editor.virtualXV.answersWaiting() == 0) return;
-            if (std::chrono::steady_clock::now() - last > quiet) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-
+    } messages;
+    editor.events.add(&messages);
     // Open the ports: the identity exchange and the system block it asks for.
     editor.midi.Load();
-    if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) {
-        editor.events.remove(&progress);
-        return Fail("the MIDI ports could not be opened");
-    }
-    runUntilQuiet(std::chrono::milliseconds(1500));
-    if (editor.midi.title().rfind("MIDI OK - ", 0) != 0) {
-        editor.events.remove(&progress);
+    editor.events.remove(&messages);
+    if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) return Fail("the MIDI ports could not be opened");
+    RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(1500));
+    if (editor.midi.title().rfind("MIDI OK - ", 0) != 0)
         return Fail(("no answer to the identity request on '" + name + "'").c_str());
-    }
     std::printf("%s\n", editor.midi.title().c_str());
 
-    Sequencer& s = editor.sequencer;
-    s.ReceiveOpenFromMenu();
-    s.ReceiveLoad();
-    s.ReceiveActivate();
-    s.ReceiveCheck(what->choice);
-    progress.started = true;
-    s.ReceiveStart();
-    runUntilQuiet(Silence);
-    editor.events.remove(&progress);
-
-    // The buffer chain ends with the last part's object at 31 of 32; the banks end with "Received!".
-    const bool complete = what->choice == ReceivePerformanceBuffer
-                              ? s.receive.progress == 31 && s.receive.secondButton == "STOP"
-                              : s.receive.statusLine == "Received!";
-    if (!complete) {
-        std::fprintf(stderr, "melkora-cli receive: the instrument stopped answering (last: %s)\n",
-                     editor.dispatcher.StatusText().c_str());
+    const BulkReceiveResult r = RunBulkReceive(editor, what->choice, useVirtual, Silence, [](int value, int maximum) {
+        std::printf("receiving %d/%d\n", value, maximum);
+        std::fflush(stdout);
+    });
+    if (!r.complete) {
+        std::fprintf(stderr, "melkora-cli receive: the instrument stopped answering (last: %s)\n", r.lastStatus.c_str());
         return 1;
     }
-    if (what->choice == ReceivePerformanceBuffer) s.ReceiveSecondButton();  // STOP
-    std::printf("%s\n", s.receive.statusLine == "Received!" ? "Received!" : editor.dispatcher.StatusText().c_str());
-    s.ReceiveClose();
+    std::printf("%s\n", r.lastStatus.c_str());
 
     std::string error;
-    if (WriteDataFile(editor, what->kind, out, &error) != SaveOutcome::Written)
+    if (WriteDataFile(editor, FileKindOfChoice(what->choice), out, &error) != SaveOutcome::Written)
         return Fail(("cannot write " + out + ": " + error).c_str());
-    std::printf("wrote %s (%zu bytes)\n", out.c_str(), LayoutLength(LayoutForKind(what->kind, editor.ctx)));
+    std::printf("wrote %s (%zu bytes)\n", out.c_str(), LayoutLength(LayoutForKind(FileKindOfChoice(what->choice), editor.ctx)));
     return 0;
 }
 

@@ -435,6 +435,7 @@ void Sequencer::setProgressMaximum(int maximum) {
 
 void Sequencer::setProgress(int value) {
     receive.progress = value;
+    if (!receive.loaded) return;  // the counter belongs to the receive window
     if (value < receive.maximum) {
         receive.progressBar = value;
         ed_.events.receiveWindowChanged();

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "device_link/sysex.h"
+#include "memory/bulk_receive.h"
 #include "memory/data_files.h"
 #include "shell/editor.h"
 
@@ -171,4 +172,40 @@ TEST_F(Receive, PerformanceBufferFollowsEveryPart) {
     EXPECT_EQ(ed.sequencer.receive.progress, 31);
     EXPECT_EQ(ed.sequencer.receive.secondButton, "STOP");
     EXPECT_FALSE(firstMismatch());
+}
+
+// The command-line receive: each choice runs to its end and its data file
+// kind has the kind's length; an instrument that stops answering leaves the
+// receive incomplete.
+TEST_F(Receive, BulkReceiveOfEveryChoice) {
+    loadInstrument(13);
+    connect("XV-88");
+    const struct {
+        int choice;
+        std::size_t length;
+        std::vector<int> counter;
+    } cases[] = {
+        {ReceiveRhythmBank, 69128, {0, 1, 2, 3, 4}},
+        {ReceivePatchBank, 256512, {}},
+        {ReceivePerformanceBank, 116416, {}},
+        {ReceiveAllUser, 442057, {}},
+        {ReceivePerformanceBuffer, 638705, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        asked.clear();
+        std::vector<int> counter;
+        const BulkReceiveResult r =
+            RunBulkReceive(ed, c.choice, true, std::chrono::milliseconds(100), [&](int v, int) { counter.push_back(v); });
+        EXPECT_TRUE(r.complete);
+        if (!c.counter.empty()) EXPECT_EQ(counter, c.counter);
+        EXPECT_EQ(ed.sequenceState, SeqIdle);
+        EXPECT_FALSE(ed.sequencer.transferWindowOpen);
+        EXPECT_FALSE(firstMismatch());
+        EXPECT_EQ(BuildDataFile(ed.images, ed.ctx, FileKindOfChoice(c.choice)).size(), c.length);
+    }
+    ed.virtualXV.deviceId = 0x11;  // no longer answers our requests
+    const BulkReceiveResult r = RunBulkReceive(ed, ReceivePatchBank, true, std::chrono::milliseconds(100));
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
 }

@@ -403,3 +403,18 @@ TEST(ReceiveWindowModel, ChoicesAndButtons) {
     s.ReceiveLoad();
     EXPECT_FALSE(s.receive.bufferChoiceEnabled);
 }
+
+// The counter belongs to the receive window: a bulk chain started elsewhere
+// (here after the scale tunes) runs through every part without it.
+TEST_F(Sequence, BulkChainWithoutTheReceiveWindow) {
+    ed.sequenceState = SeqBulk;
+    ed.requests.RequestSystemBlock(block::ScaleTune, 15);
+    inst.pump();
+    ASSERT_GE(inst.asked.size(), 2u);
+    EXPECT_EQ(inst.asked[1], (BlockRef{Area::TempPerformance, 0, block::Common, 0}));
+    EXPECT_NE(std::find(inst.asked.begin(), inst.asked.end(), BlockRef{Area::TempPerformance, 0, block::Part, 31}),
+              inst.asked.end());
+    EXPECT_EQ(inst.asked.back(), (BlockRef{Area::PatchSlot, 31, block::Tone, 3}));
+    EXPECT_EQ(ed.sequenceState, SeqBulk);
+    EXPECT_FALSE(inst.firstMismatch());
+}

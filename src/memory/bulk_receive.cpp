@@ -1,0 +1,68 @@
+#include "memory/bulk_receive.h"
+
+#include <thread>
+
+#include "shell/editor.h"
+
+namespace melkora {
+
+FileKind FileKindOfChoice(int choice) {
+    switch (choice) {
+        case ReceivePerformanceBank: return FileKind::PerformanceBank;
+        case ReceivePatchBank: return FileKind::PatchBank;
+        case ReceiveRhythmBank: return FileKind::RhythmBank;
+        case ReceivePerformanceBuffer: return FileKind::Buffer;
+        default: return FileKind::AllUserData;
+    }
+}
+
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence) {
+    auto last = std::chrono::steady_clock::now();
+    for (;;) {
+        if (editor.uiQueue.runPending() > 0) {
+            last = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (virtualInstrument && editor.virtualXV.answersWaiting() == 0) return;
+        if (std::chrono::steady_clock::now() - last > silence) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument, std::chrono::milliseconds silence,
+                                 const std::function<void(int, int)>& progress) {
+    struct Counter : ViewListener {
+        const ReceiveWindowModel& r;
+        const std::function<void(int, int)>& report;
+        int shown = -1;
+        Counter(const ReceiveWindowModel& m, const std::function<void(int, int)>& f) : r(m), report(f) {}
+        void receiveWindowChanged() override {
+            if (r.progress == shown || !report) return;
+            shown = r.progress;
+            report(r.progress, r.maximum);
+        }
+    };
+    Sequencer& s = editor.sequencer;
+    s.ReceiveOpenFromMenu();
+    s.ReceiveLoad();
+    s.ReceiveActivate();
+    s.ReceiveCheck(choice);
+    Counter counter(s.receive, progress);
+    editor.events.add(&counter);
+    s.ReceiveStart();
+    RunUntilQuiet(editor, virtualInstrument, silence);
+    editor.events.remove(&counter);
+
+    BulkReceiveResult result;
+    if (choice == ReceivePerformanceBuffer) {
+        result.complete = s.receive.progress == 31 && s.receive.secondButton == "STOP" && s.receive.choice == choice;
+        if (result.complete) s.ReceiveSecondButton();  // STOP
+    } else {
+        result.complete = s.receive.statusLine == "Received!";
+    }
+    result.lastStatus = s.receive.statusLine;
+    s.ReceiveClose();
+    return result;
+}
+
+}  // namespace melkora

@@ -1,0 +1,37 @@
+// A receive of the receive window run to its end without the window: the
+// command-line tool's receive. The chain is the window's: same states, same
+// requests, same progress counter.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "memory/data_files.h"
+
+namespace melkora {
+
+class Editor;
+
+// The data-file kind that holds what a receive choice receives.
+FileKind FileKindOfChoice(int choice);
+
+struct BulkReceiveResult {
+    bool complete = false;   // every block of the choice arrived
+    std::string lastStatus;  // the status line at the end
+};
+
+// Opens the receive choice as the window does, presses START and runs the
+// UI-thread work until the chain ends: with the virtual instrument when it
+// has no answer on its way, with a port after `silence` without an answer.
+// A bank ends with "Received!"; the performance buffer ends at 31 of 32 and
+// STOP is pressed for it, as the user does. `progress` sees every move of
+// the counter.
+BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument,
+                                 std::chrono::milliseconds silence,
+                                 const std::function<void(int value, int maximum)>& progress = {});
+
+// Runs the UI-thread work until the instrument is quiet (see RunBulkReceive).
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence);
+
+}  // namespace melkora
