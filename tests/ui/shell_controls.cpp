@@ -119,12 +119,14 @@ private slots:
             {ControlKind::Caption, 9, 0, 0, 150, 150, 900, 300, "Cutoff"},
             {ControlKind::VSlider, 9, 0, 127, 150, 450, 300, 1500},
             {ControlKind::Value, 9, 0, 0, 150, 2000, 600, 300},
-            {ControlKind::HSlider, 12, -64, 63, 1200, 450, 1500, 300},
+            {ControlKind::HSlider, 12, -64, 63, 1200, 450, 1500, 300, "", 5},
         };
         sheet.build(decls);
         QCOMPARE(sheet.slider(9)->geometry(), QRect(10, 30, 20, 100));
         QCOMPARE(sheet.slider(9)->orientation(), Qt::Vertical);
         QCOMPARE(sheet.slider(12)->minimum(), -64);
+        QCOMPARE(sheet.slider(12)->tickInterval(), 31);
+        QCOMPARE(sheet.slider(9)->tickPosition(), QSlider::NoTicks);
         QCOMPARE(sheet.caption(9)->text(), QString("Cutoff"));
         QVERIFY(!sheet.slider(10) && !sheet.valuePanel(12));
 

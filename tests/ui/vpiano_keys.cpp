@@ -1,11 +1,15 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiSubWindow>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "device_link/ui/message_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/player_keys.h"
 #include "shell/ui/vpiano.h"
 #include "shell_capture.h"
 
@@ -122,6 +126,24 @@ private slots:
         editor.uiQueue.runPending();
         const std::deque<PlayedMessage> expected{{144, 60, 100}, {128, 60, 0}, {144, 60, 100}};
         QCOMPARE(editor.virtualXV.played(), expected);
+    }
+
+    void ownWindowsFeedThePlayerWithUnusedKeys() {
+        Fixture f;
+        QDialog dialog(&f.frame);
+        auto* name = new QLineEdit(&dialog);
+        auto* button = new QPushButton("OK", &dialog);
+        new PlayerKeys(f.editor.player, &dialog);
+        dialog.show();
+        button->setFocus();
+        QTest::keyPress(button, Qt::Key_B);
+        QTest::keyRelease(button, Qt::Key_B);
+        QCOMPARE(f.out.shorts, (std::vector<SentShort>{{144, 53, 100}, {128, 53, 0}}));
+        f.out.shorts.clear();
+        name->setFocus();
+        QTest::keyClicks(name, "bx");  // typing into a text box is the box's
+        QCOMPARE(name->text(), QString("bx"));
+        QVERIFY(f.out.shorts.empty());
     }
 
     void vpianoEntryTogglesThePanel() {

@@ -23,7 +23,7 @@
 #include "shell/editor.h"
 #include "shell/modes.h"
 #include "shell/ui/frame_dialogs.h"
-#include "shell/ui/key_codes.h"
+#include "shell/ui/player_keys.h"
 #include "shell/ui/vpiano.h"
 
 namespace melkora {
@@ -599,29 +599,8 @@ void MainWindow::dropEvent(QDropEvent* e) {
     dropDataFile(urls.first().toLocalFile());
 }
 
-namespace {
-// Key preview is off while a rename box of the window is in use.
-bool keyPreviewOff(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        const QVariant v = w->property("keyPreview");
-        if (v.isValid() && !v.toBool()) return true;
-    }
-    return false;
-}
-}  // namespace
-
-namespace {
-// Control and Alt combinations are the windows' own commands; key preview is
-// off while a rename box is in use.
-bool forPlayer(const QKeyEvent* e, int code) {
-    return code != 0 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-           !keyPreviewOff(QApplication::focusWidget());
-}
-}  // namespace
-
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-    const int code = virtualKeyCode(e);
-    if (forPlayer(e, code) && editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0) {
+    if (playerKeyPress(editor_.player, e)) {
         e->accept();
         return;
     }
@@ -629,8 +608,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-    const int code = virtualKeyCode(e);
-    if (forPlayer(e, code) && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
+    playerKeyRelease(editor_.player, e);
     QMainWindow::keyReleaseEvent(e);
 }
 
