@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
         loadMainWindow();
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         const QDir dir(options.value(screenshots));
-        for (QWidget* w : std::initializer_list<QWidget*>{files->load, files->save, &splash, receiveWindows.receive,
-                                                          receiveWindows.progress}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{&splash}) {  // the frame's windows are in already
             w->show();
             QApplication::processEvents();
             const QString path = dir.filePath(w->objectName() + ".png");

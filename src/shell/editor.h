@@ -82,7 +82,7 @@ public:
     Dispatcher dispatcher{*this};
     Sequencer sequencer{*this};
     // The computer-keyboard player and the on-screen keyboard's notes.
-    Player player{ctx, link, events};
+    Player player{ctx, link, events, lists};
     // Which child windows exist and which one is active.
     WindowRegistry windows;
     // Data-file extensions of the current instrument model.

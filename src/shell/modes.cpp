@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "memory/address_map.h"
+#include "memory/data_files.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -11,8 +12,9 @@ namespace melkora {
 const std::vector<std::string> InstrumentModels{"XV-88", "XV-3080"};
 
 ModelFileParts FilePartsFor(const std::string& model) {
-    if (model == "XV-3080") return {"xbp", "xvp", "xvb", "_xv"};
-    return {"88p", "x8p", "xb8", "x88"};
+    auto ext = [&](FileKind kind) { return std::string(KindExtension(kind, model)); };
+    return {ext(FileKind::PerformanceBank), ext(FileKind::SinglePerformance), ext(FileKind::Buffer),
+            ext(FileKind::AllUserData)};
 }
 
 int SetValueCycle(int value, int minimum, int maximum) {
@@ -36,6 +38,7 @@ bool ChooseModel(Editor& editor, const std::string& model) {
     for (const auto& m : InstrumentModels) known = known || m == model;
     if (!known) return false;
     editor.ctx.model = model;
+    editor.lists.rebuildOutputAssignList(model);
     editor.fileParts = FilePartsFor(model);
     return true;
 }

@@ -28,7 +28,8 @@ int SetValueCycle(int value, int minimum, int maximum);
 // stored and sent: 0 for performance mode, 1 for patch and rhythm mode.
 void ApplyEditMode(Editor& editor, int mode);
 
-// Sets the model text and the file-name parts; unknown names are ignored.
+// Sets the model text, rebuilds the model's output-assign list and sets the
+// file-name parts; unknown names are ignored.
 // Returns true when the model was taken.
 bool ChooseModel(Editor& editor, const std::string& model);
 

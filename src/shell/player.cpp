@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogues/value_lists.h"
 #include "device_link/midi_output.h"
 #include "device_link/sysex.h"
 #include "memory/edit_context.h"
@@ -27,6 +28,8 @@ const NoteKey* findNoteKey(int keyCode) {
     return nullptr;
 }
 }  // namespace
+
+std::string Player::nameOf(int note) const { return ListText(lists_.NoteNameList, note + 1); }
 
 void Player::SendShortMessage(int status, int data1, int data2) {
     if (MidiOutput* out = link_.output())

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace melkora {
 
 class SysexLink;
+class ValueLists;
 class ViewEvents;
 struct EditContext;
 
@@ -39,8 +39,8 @@ extern const std::array<OctaveKey, 9> PlayerOctaveKeys;
 
 class Player {
 public:
-    Player(EditContext& ctx, SysexLink& link, const ViewEvents& events)
-        : ctx_(ctx), link_(link), events_(events) {}
+    Player(EditContext& ctx, SysexLink& link, const ViewEvents& events, const ValueLists& lists)
+        : ctx_(ctx), link_(link), events_(events), lists_(lists) {}
 
     // Returns the key code to pass on: 0 when the player swallowed the key.
     int PlayerKeyDown(int keyCode, bool shift);
@@ -63,17 +63,15 @@ public:
     int baseNote() const { return baseNote_; }
     bool held(int semitone) const { return held_.at(semitone); }
 
-    // Note name of MIDI note n; empty until a note name list is installed.
-    std::function<std::string(int)> noteName;
-
     static constexpr std::size_t PlayedKeyLimit = 750;
 
 private:
-    std::string nameOf(int note) const { return noteName ? noteName(note) : std::string(); }
+    std::string nameOf(int note) const;
 
     EditContext& ctx_;
     SysexLink& link_;
     const ViewEvents& events_;
+    const ValueLists& lists_;
     int baseNote_ = 48;
     std::array<bool, 13> held_{};
     std::vector<int> played_;

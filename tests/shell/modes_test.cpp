@@ -30,11 +30,13 @@ TEST(ModelChoice, FilePartsPerModel) {
     EXPECT_EQ(editor.fileParts.singlePerformanceExt, "xvp");
     EXPECT_EQ(editor.fileParts.bufferExt, "xvb");
     EXPECT_EQ(editor.fileParts.allUserSuffix, "_xv");
+    EXPECT_EQ(editor.lists.OutputAssignList.size(), 11u);
     EXPECT_FALSE(ChooseModel(editor, "XV-5080"));
     EXPECT_EQ(editor.ctx.model, "XV-3080");
     ASSERT_TRUE(ChooseModel(editor, "XV-88"));
     EXPECT_EQ(editor.fileParts.performanceBankExt, "88p");
     EXPECT_EQ(editor.fileParts.allUserSuffix, "x88");
+    EXPECT_EQ(editor.lists.OutputAssignList.size(), 8u);
 }
 
 class SysexCapture : public MidiOutput {

@@ -46,7 +46,6 @@ protected:
     PlayerTest() {
         editor.link.setOutput(&out);
         editor.events.add(&status);
-        editor.player.noteName = [](int n) { return "n" + std::to_string(n); };
     }
     Editor editor;
     CapturingOutput out;
@@ -60,7 +59,7 @@ TEST_F(PlayerTest, HeldKeyRepeatSendsOneNoteOnAndOneNoteOff) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(player.PlayerKeyDown('V', false), 'V');
     player.PlayerKeyUp('V');
     EXPECT_EQ(out.shorts, (std::vector<Short>{{144, 52, 100}, {128, 52, 0}}));
-    EXPECT_EQ(status.panel3, "Play Chn. 1 K: n52 V: 100");
+    EXPECT_EQ(status.panel3, "Play Chn. 1 K: E3 V: 100");
     // Released: the next press plays again.
     player.PlayerKeyDown('V', false);
     EXPECT_EQ(out.shorts.back(), (Short{144, 52, 100}));
@@ -130,7 +129,7 @@ TEST_F(PlayerTest, NotesUsePlayChannelAndVelocityDigitsAndOtherKeysPassThrough) 
     player.PlayerKeyDown('B', false);
     player.PlayerKeyUp('B');
     EXPECT_EQ(out.shorts, (std::vector<Short>{{153, 53, 64}, {137, 53, 0}}));
-    EXPECT_EQ(status.panel3, "Play Chn. 10 K: n53 V: 64");
+    EXPECT_EQ(status.panel3, "Play Chn. 10 K: F3 V: 64");
     out.shorts.clear();
     for (int key : {'0', '5', '9', 'A', 'Z'}) EXPECT_EQ(player.PlayerKeyDown(key, false), key);
     player.PlayerKeyUp('A');
@@ -148,7 +147,7 @@ TEST_F(PlayerTest, OnScreenDragPlaysEachEnteredKeyOnceUntilRelease) {
     for (int key : {60, 60, 61, 62, 62, 63, 64}) player.PianoKeyEntered(key);
     EXPECT_EQ(out.shorts.size(), 5u);
     EXPECT_EQ(out.shorts.front(), (Short{144, 60, 100}));
-    EXPECT_EQ(status.panel3, " Key: n64");
+    EXPECT_EQ(status.panel3, " Key: E4");
     out.shorts.clear();
     EXPECT_EQ(player.PianoRelease(), (std::vector<int>{60, 61, 62, 63, 64}));
     EXPECT_EQ(out.shorts.size(), 5u);

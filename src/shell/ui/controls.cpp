@@ -236,6 +236,10 @@ void ControlSheet::build(std::span<const ControlDecl> decls) {
                 s->setOffset(d.offset);
                 s->setRange(d.minimum, d.maximum);
                 s->setGeometry(place);
+                if (d.ticks > 1) {
+                    s->setTickPosition(QSlider::TicksBothSides);
+                    s->setTickInterval(std::max(1, (d.maximum - d.minimum) / (d.ticks - 1)));
+                }
                 const int offset = d.offset;
                 connect(s, &ParamSlider::edited, this, [this, offset](int v) {
                     if (apply_) apply_(offset, v);

@@ -177,6 +177,7 @@ struct ControlDecl {
     int maximum = 127;
     int left = 0, top = 0, width = 0, height = 0;
     const char* caption = "";
+    int ticks = 0;  // tick marks on a slider (0: none)
 };
 
 // The controls of one parameter block on a window, built from declarations

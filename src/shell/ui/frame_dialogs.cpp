@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "memory/startup.h"
+
 namespace melkora {
 
 MessageWindow::MessageWindow(const QString& text, QWidget* parent) : QDialog(parent) {
@@ -31,9 +33,7 @@ MessageWindow::MessageWindow(const QString& text, QWidget* parent) : QDialog(par
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-QString AboutWindow::versionLine() {
-    return QString("Melkora Ver. %1.%2.%3").arg(MELKORA_VERSION_MAJOR).arg(MELKORA_VERSION_MINOR).arg(MELKORA_VERSION_PATCH);
-}
+QString AboutWindow::versionLine() { return "Melkora" + QString::fromStdString(VersionText()); }
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("help");

@@ -20,7 +20,7 @@
 #include "shell/editor.h"
 #include "shell/modes.h"
 #include "shell/ui/frame_dialogs.h"
-#include "shell/ui/key_codes.h"
+#include "shell/ui/player_keys.h"
 #include "shell/ui/vpiano.h"
 
 namespace melkora {
@@ -300,6 +300,12 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
     sub->setObjectName(name + "_frame");
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->hide();
+    adoptChild(name, sub);
+    return sub;
+}
+
+void MainWindow::adoptChild(const QString& name, QMdiSubWindow* sub) {
+    if (!sub) return;
     children_[name] = sub;
     editor_.windows.set(name.toStdString(), WindowLoaded);
     connect(sub, &QObject::destroyed, this, [this, name] {
@@ -308,7 +314,6 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
         updateEntries();
     });
     updateEntries();
-    return sub;
 }
 
 QMdiSubWindow* MainWindow::child(const QString& name) const {
@@ -556,32 +561,16 @@ void MainWindow::dropEvent(QDropEvent* e) {
     dropDataFile(urls.first().toLocalFile());
 }
 
-namespace {
-// Key preview is off while a rename box of the window is in use.
-bool keyPreviewOff(QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        const QVariant v = w->property("keyPreview");
-        if (v.isValid() && !v.toBool()) return true;
-    }
-    return false;
-}
-}  // namespace
-
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-    const int code = virtualKeyCode(e);
-    if (code == 0 || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || keyPreviewOff(QApplication::focusWidget())) {
-        QMainWindow::keyPressEvent(e);
+    if (playerKeyPress(editor_.player, e)) {
+        e->accept();
         return;
     }
-    if (editor_.player.PlayerKeyDown(code, e->modifiers() & Qt::ShiftModifier) == 0)
-        e->accept();
-    else
-        QMainWindow::keyPressEvent(e);
+    QMainWindow::keyPressEvent(e);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-    const int code = virtualKeyCode(e);
-    if (code && !e->isAutoRepeat()) editor_.player.PlayerKeyUp(code);
+    playerKeyRelease(editor_.player, e);
     QMainWindow::keyReleaseEvent(e);
 }
 

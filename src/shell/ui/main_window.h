@@ -133,6 +133,8 @@ private:
     QAction* addEntry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
     // Menu entries that open a child window, by window name.
     void linkEntryToWindow(const QString& entry, const QString& window);
+    // Registers a sub-window made elsewhere under `name`.
+    void adoptChild(const QString& name, QMdiSubWindow* sub);
 
     QMdiArea* mdi_;
     QLabel* spyLab_;

@@ -1,6 +1,7 @@
 #include "shell/ui/screenshots.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -41,6 +42,10 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         save(&frame, dir.filePath(m.file), written);
     }
 
+    // The command windows are made when first asked for.
+    frame.showLastCommand();
+    frame.showMidiLog();
+
     // Every child window on its own.
     for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
         if (!sub->widget()) continue;
@@ -48,6 +53,14 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         sub->show();
         save(sub, dir.filePath(sub->widget()->objectName() + ".png"), written);
         if (!wasVisible) sub->hide();
+    }
+
+    // The frame's own dialogs (receive, progress and the others made with it).
+    for (QDialog* dialog : frame.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->objectName().isEmpty() || dialog->isVisible()) continue;
+        dialog->show();
+        save(dialog, dir.filePath(dialog->objectName() + ".png"), written);
+        dialog->close();
     }
 
     frame.showHelp();
