@@ -87,6 +87,16 @@ TEST_F(SetupFixture, StartingWithTheVirtualInstrumentGoesOnline) {
     EXPECT_TRUE(rec.messages.empty());
 }
 
+TEST_F(SetupFixture, TheFirstAnswerReachesTheImages) {
+    editor.midiSystem.removeBackend(&loop);
+    Bytes common(30);
+    for (int i = 0; i < 30; ++i) common[i] = static_cast<std::uint8_t>(i + 1);
+    editor.virtualXV.memory.StoreBlock(Area::System, 0, block::Common, 0, 0, common);
+    midi.Load();
+    run();
+    EXPECT_EQ(editor.images.FetchBlock(Area::System, 0, block::Common, 0, 0, 30), common);
+}
+
 TEST_F(SetupFixture, ReplyDeviceIdHeadsLaterMessages) {
     editor.ports = {0, 0, 1, false, false};
     midi.Load();

@@ -38,6 +38,11 @@ LastComWindow::LastComWindow(Editor& editor, QWidget* parent) : QWidget(parent),
 
 void LastComWindow::Set_Form() { text_->setText(QString::fromStdString(LastCommandText(editor_.link.lastSysex()))); }
 
+void LastComWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Set_Form();
+}
+
 void LastComWindow::keyPressEvent(QKeyEvent* event) {
     if (!CloseOnEscape(this, event)) QWidget::keyPressEvent(event);
 }
@@ -61,6 +66,11 @@ void LogMidiWindow::Set_Form() {
     text.replace("\r\n", "\n");
     text_->setPlainText(text);
     QApplication::restoreOverrideCursor();
+}
+
+void LogMidiWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Set_Form();
 }
 
 void LogMidiWindow::keyPressEvent(QKeyEvent* event) {

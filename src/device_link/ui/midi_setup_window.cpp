@@ -28,7 +28,7 @@ QLabel* Text(const char* text, QWidget* parent, const char* name = nullptr) {
 
 }  // namespace
 
-MidiSetupWindow::MidiSetupWindow(Editor& editor, QMdiArea* area) : editor_(editor) {
+MidiSetupWindow::MidiSetupWindow(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
     setObjectName("MIDI_IOI");
     setWindowTitle(" Midi Setup ");
 
@@ -121,28 +121,30 @@ MidiSetupWindow::MidiSetupWindow(Editor& editor, QMdiArea* area) : editor_(edito
     });
 
     editor_.events.add(this);
-    if (area) {
-        sub_ = area->addSubWindow(this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub_->setObjectName("MIDI_IOI_Frame");
-        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-        sub_->setWindowTitle(windowTitle());
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-            if (w && w == sub_ && sub_->isVisible()) editor_.midi.WindowActivated();
-        });
-    }
-
-    // MIDI input and the virtual instrument's answers reach us through the event loop.
-    editor_.setPost(&PostToQtLoop);
-    editor_.midi.Load();
-    refresh();
     // Wide enough for the title of an answering instrument with its icon and close button.
     layout->addStrut(QFontMetrics(font()).horizontalAdvance(
                          QStringLiteral("MIDI OK - Roland XV-5080, Soft Ver.01.00 *** Dev. ID: 17")) + 100);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (sub_) {
-        sub_->adjustSize();
-        sub_->hide();
-    }
+}
+
+void MidiSetupWindow::attach(QMdiSubWindow* sub) {
+    sub_ = sub;
+    if (!sub_) return;
+    sub_->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub_->setWindowTitle(windowTitle());
+    if (QMdiArea* area = sub_->mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w && w == sub_ && sub_->isVisible()) editor_.midi.WindowActivated();
+        });
+    sub_->adjustSize();
+    sub_->hide();
+}
+
+void MidiSetupWindow::Load() {
+    // MIDI input and the virtual instrument's answers reach us through the event loop.
+    editor_.setPost(&PostToQtLoop);
+    editor_.midi.Load();
+    refresh();
 }
 
 MidiSetupWindow::~MidiSetupWindow() {

@@ -23,10 +23,14 @@ void PostToQtLoop(std::function<void()> work);
 class MidiSetupWindow : public QWidget, public ViewListener {
     Q_OBJECT
 public:
-    // Loads the window into the frame's child area, hidden, opens the ports
-    // and sends the identity request.
-    MidiSetupWindow(Editor& editor, QMdiArea* area);
+    explicit MidiSetupWindow(Editor& editor, QWidget* parent = nullptr);
+    // Closes the ports.
     ~MidiSetupWindow() override;
+
+    // The frame's child window that holds this one.
+    void attach(QMdiSubWindow* sub);
+    // Once at start-up: opens the ports and sends the identity request.
+    void Load();
 
     QMdiSubWindow* subWindow() const { return sub_; }
     // Shows and activates the window (menu item "&Midi Setup ").

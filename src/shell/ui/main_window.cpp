@@ -15,9 +15,6 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include <QMdiSubWindow>
-#include <QMessageBox>
-
 #include "device_link/ui/message_windows.h"
 #include "device_link/ui/midi_setup_window.h"
 #include "shell/editor.h"
@@ -119,62 +116,27 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     chooseModel(QString::fromStdString(editor_.ctx.model));
     editor_.events.add(this);
 
+    lastCom_ = new LastComWindow(editor_);
+    addChildWindow("LastCom", lastCom_);
+    logMidi_ = new LogMidiWindow(editor_);
+    addChildWindow("LogMidi", logMidi_)->resize(600, 400);
     // Loading the MIDI setup window opens the ports and tests the link.
-    midiSetup_ = new MidiSetupWindow(editor_, mdi_);
-    adoptChild("MIDI_IOI", qobject_cast<QMdiSubWindow*>(midiSetup_->parentWidget()));
+    midiSetup_ = new MidiSetupWindow(editor_);
+    midiSetup_->attach(addChildWindow("MIDI_IOI", midiSetup_));
+    midiSetup_->Load();
     bindEntry("mnuSetup", [this] { showMidiSetup(); });
 }
 
 MainWindow::~MainWindow() {
     editor_.events.remove(this);
+    // The child windows are destroyed after this object's members; their
+    // signals must not reach the registry any more.
     for (auto& [name, sub] : children_) {
         if (sub) disconnect(sub, nullptr, this, nullptr);
         editor_.windows.set(name.toStdString(), WindowNotLoaded);
     }
     disconnect(mdi_, nullptr, this, nullptr);
-    // The MIDI setup window goes last; it closes the ports.
-    delete lastCom_;
-    delete logMidi_;
-    delete midiSetup_;
 }
-
-void MainWindow::showMidiSetup() { midiSetup_->showWindow(); }
-
-namespace {
-
-template <class W>
-void ShowChild(QMdiArea* area, W* window) {
-    QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
-    frame->show();
-    frame->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) area->setActiveSubWindow(sub);
-    window->setFocus();
-    window->Set_Form();
-}
-
-}  // namespace
-
-void MainWindow::showLastCommand() {
-    if (!lastCom_) {
-        lastCom_ = new LastComWindow(editor_);
-        QMdiSubWindow* sub = mdi_->addSubWindow(lastCom_);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        adoptChild("LastCom", sub);
-    }
-    ShowChild(mdi_, lastCom_);
-}
-
-void MainWindow::showMidiLog() {
-    if (!logMidi_) {
-        logMidi_ = new LogMidiWindow(editor_);
-        auto* sub = mdi_->addSubWindow(logMidi_);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        sub->resize(600, 400);
-        adoptChild("LogMidi", sub);
-    }
-    ShowChild(mdi_, logMidi_);
-}
-
 
 // ---- menus and toolbar ----------------------------------------------------------
 
@@ -645,10 +607,24 @@ void MainWindow::message(const std::string& text) {
 void MainWindow::playValues(int, int) { piano_->showPlayValues(); }
 
 void MainWindow::openCommandWindow(bool midiLog) {
-    if (midiLog)
-        showMidiLog();
-    else
-        showLastCommand();
+    if (midiLog) showMidiLog();
+    else showLastCommand();
+}
+
+void MainWindow::showMidiSetup() { midiSetup_->showWindow(); }
+
+void MainWindow::showLastCommand() {
+    showChild("LastCom");
+    if (QMdiSubWindow* sub = child("LastCom")) mdi_->setActiveSubWindow(sub);
+    lastCom_->Set_Form();
+    lastCom_->setFocus();
+}
+
+void MainWindow::showMidiLog() {
+    showChild("LogMidi");
+    if (QMdiSubWindow* sub = child("LogMidi")) mdi_->setActiveSubWindow(sub);
+    logMidi_->Set_Form();
+    logMidi_->setFocus();
 }
 
 }  // namespace melkora

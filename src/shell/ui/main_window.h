@@ -44,6 +44,18 @@ public:
     QString statusPanel(int field) const;
     QString messageLineText() const { return spyLab_->text(); }
 
+    // The MIDI setup window, loaded with the frame (menu item "&Midi Setup ").
+    MidiSetupWindow* midiSetup() const { return midiSetup_; }
+    void showMidiSetup();
+    // "Edit Sysex Command" (Insert) and "Midi Command Log" (Shift+Insert),
+    // filled anew each time they are opened.
+    void showLastCommand();
+    void showMidiLog();
+    LastComWindow* lastCommandWindow() const { return lastCom_; }
+    LogMidiWindow* midiLogWindow() const { return logMidi_; }
+    // The text of the last message shown to the user.
+    QString lastMessage() const { return lastMessage_; }
+
     // ---- child windows -------------------------------------------------------
     // Makes `window` the child window called `name` (hidden until shown),
     // registers it as loaded and enables the menu entries that open it.
@@ -89,17 +101,6 @@ public:
     VirtualPiano* piano() const { return piano_; }
     QDockWidget* pianoPanel() const { return pianoDock_; }
     QToolButton* modeButton(int mode) const { return modeButtons_.at(mode & 3); }
-
-    // The MIDI setup window, loaded with the frame (menu item "&Midi Setup ").
-    MidiSetupWindow* midiSetup() const { return midiSetup_; }
-    void showMidiSetup();
-    // "Edit Sysex Command" (Insert) and "Midi Command Log" (Shift+Insert).
-    void showLastCommand();
-    void showMidiLog();
-    LastComWindow* lastCommandWindow() const { return lastCom_; }
-    LogMidiWindow* midiLogWindow() const { return logMidi_; }
-    // The last message-box text shown to the user (boxes do not block).
-    QString lastMessage() const { return lastMessage_; }
 
     // ViewListener
     void statusField(int field, const std::string& text) override;
