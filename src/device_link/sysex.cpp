@@ -1,6 +1,8 @@
 #include "device_link/sysex.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "device_link/midi_output.h"
 #include "shell/view_events.h"
@@ -20,12 +22,14 @@ namespace {
 
 Bytes Frame(std::uint8_t deviceId, std::uint8_t command, const Address& address,
             std::span<const std::uint8_t> payload) {
-    Bytes body(address.begin(), address.end());
-    body.insert(body.end(), payload.begin(), payload.end());
-    Bytes m{0xF0, 0x41, deviceId, 0x00, 0x10, command};
-    m.insert(m.end(), body.begin(), body.end());
-    m.push_back(Checksum(body));
-    m.push_back(0xF7);
+    // header (5), command, address (4), payload, checksum, F7
+    Bytes m(12 + payload.size());
+    const std::uint8_t head[] = {0xF0, 0x41, deviceId, 0x00, 0x10, command};
+    std::copy(std::begin(head), std::end(head), m.begin());
+    std::copy(address.begin(), address.end(), m.begin() + 6);
+    std::copy(payload.begin(), payload.end(), m.begin() + 10);
+    m[10 + payload.size()] = Checksum(std::span(m).subspan(6, 4 + payload.size()));
+    m.back() = 0xF7;
     return m;
 }
 
