@@ -29,4 +29,7 @@ struct CliCommand {
 
 const std::vector<const CliCommand*>& CliCommands();
 
+// The list index of the MIDI port called `name`; -1 when there is none.
+int FindPort(const std::vector<std::string>& names, const std::string& name);
+
 }  // namespace melkora

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,11 @@ std::vector<std::string> CliArgs::positional(const std::vector<std::string>& opt
         else if (args[i].rfind("--", 0) != 0) out.push_back(args[i]);
     }
     return out;
+}
+
+int FindPort(const std::vector<std::string>& names, const std::string& name) {
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
 }  // namespace melkora

@@ -14,12 +14,6 @@ namespace {
 
 constexpr auto AnswerWait = std::chrono::milliseconds(2000);
 
-int FindPort(const std::vector<std::string>& names, const std::string& name) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
 int Identify(const CliArgs& args) {
     const bool useVirtual = args.flag("--virtual");
     const std::string portName = args.option("--port");

@@ -29,12 +29,6 @@ constexpr What Choices[] = {
     {"buffer", ReceivePerformanceBuffer},
 };
 
-int FindPort(const std::vector<std::string>& names, const std::string& name) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
 int Fail(const char* text) {
     std::fprintf(stderr, "melkora-cli receive: %s\n", text);
     return 1;

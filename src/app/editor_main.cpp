@@ -10,7 +10,6 @@
 #include "memory/data_folder.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
-#include "memory/ui/progress_window.h"
 #include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
@@ -69,7 +68,6 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<melkora::MainWindow> frame;
     std::unique_ptr<melkora::FileWindows> files;
-    melkora::ReceiveWindows receiveWindows{};
     const QString commandLine = options.positionalArguments().join(' ');
     auto loadMainWindow = [&] {
         editor.link.setDeviceId(melkora::DefaultDeviceId);
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
         frame = std::make_unique<melkora::MainWindow>(editor);
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
-        receiveWindows = melkora::InstallReceiveWindows(editor, *frame);
+        melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
@@ -87,14 +85,12 @@ int main(int argc, char** argv) {
     if (screenshotRun) {
         loadMainWindow();
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
-        const QDir dir(options.value(screenshots));
-        for (QWidget* w : std::initializer_list<QWidget*>{&splash}) {  // the frame's windows are in already
-            w->show();
-            QApplication::processEvents();
-            const QString path = dir.filePath(w->objectName() + ".png");
-            if (w->grab().save(path)) written << path;
-            w->hide();
-        }
+        // The frame's windows are in already; the splash is not one of them.
+        splash.show();
+        QApplication::processEvents();
+        const QString splashPath = QDir(options.value(screenshots)).filePath(splash.objectName() + ".png");
+        if (splash.grab().save(splashPath)) written << splashPath;
+        splash.hide();
         for (const QString& f : written) std::printf("%s\n", qPrintable(f));
         return written.isEmpty() ? 1 : 0;
     }

@@ -53,43 +53,60 @@ void MidiSystem::addBackend(MidiBackend* backend, bool first) {
 
 void MidiSystem::removeBackend(MidiBackend* backend) { std::erase(backends_, backend); }
 
-std::vector<std::string> MidiSystem::inputNames() const {
-    std::vector<std::string> names;
-    for (MidiBackend* b : backends_) {
-        auto more = b->inputNames();
-        names.insert(names.end(), more.begin(), more.end());
+namespace {
+
+// One direction's port names of a backend.
+using PortNames = std::vector<std::string> (MidiBackend::*)();
+
+std::vector<std::string> AllNames(const std::vector<MidiBackend*>& backends, PortNames names) {
+    std::vector<std::string> all;
+    for (MidiBackend* b : backends) {
+        auto more = (b->*names)();
+        all.insert(all.end(), more.begin(), more.end());
     }
-    return names;
+    return all;
 }
 
-std::vector<std::string> MidiSystem::outputNames() const {
-    std::vector<std::string> names;
-    for (MidiBackend* b : backends_) {
-        auto more = b->outputNames();
-        names.insert(names.end(), more.begin(), more.end());
-    }
-    return names;
-}
-
-std::optional<MidiSystem::Target> MidiSystem::input(int listIndex) const {
+std::optional<MidiSystem::Target> Locate(const std::vector<MidiBackend*>& backends, PortNames names,
+                                         int listIndex) {
     if (listIndex < 0) return std::nullopt;
-    for (MidiBackend* b : backends_) {
-        const int n = static_cast<int>(b->inputNames().size());
-        if (listIndex < n) return Target{b, listIndex};
+    for (MidiBackend* b : backends) {
+        const int n = static_cast<int>((b->*names)().size());
+        if (listIndex < n) return MidiSystem::Target{b, listIndex};
         listIndex -= n;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> MidiSystem::inputNames() const { return AllNames(backends_, &MidiBackend::inputNames); }
+
+std::vector<std::string> MidiSystem::outputNames() const { return AllNames(backends_, &MidiBackend::outputNames); }
+
+std::optional<MidiSystem::Target> MidiSystem::input(int listIndex) const {
+    return Locate(backends_, &MidiBackend::inputNames, listIndex);
 }
 
 std::optional<MidiSystem::Target> MidiSystem::output(int listIndex) const {
-    if (listIndex < 0) return std::nullopt;
-    for (MidiBackend* b : backends_) {
-        const int n = static_cast<int>(b->outputNames().size());
-        if (listIndex < n) return Target{b, listIndex};
-        listIndex -= n;
-    }
-    return std::nullopt;
+    return Locate(backends_, &MidiBackend::outputNames, listIndex);
 }
+
+namespace {
+
+// Hands a port's errors to its owner's onError on the UI thread, as long as
+// the opening that `weak` belongs to is still current.
+template <class Port>
+MidiBackend::ErrorFn ErrorForwarder(const MidiSystem& system, std::weak_ptr<Port*> weak) {
+    return [weak, system = &system](std::string message) {
+        system->postToUi([weak, m = std::move(message)] {
+            if (auto self = weak.lock())
+                if ((*self)->onError) (*self)->onError(m);
+        });
+    };
+}
+
+}  // namespace
 
 void MidiSystem::postToUi(std::function<void()> work) const {
     if (post) post(std::move(work));
@@ -125,13 +142,7 @@ bool MidiInput::open(int deviceId, std::string* error) {
             if (auto self = weak.lock()) (*self)->deliver(std::move(m));
         });
     };
-    auto failed = [weak, system](std::string message) {
-        system->postToUi([weak, m = std::move(message)] {
-            if (auto self = weak.lock())
-                if ((*self)->onError) (*self)->onError(m);
-        });
-    };
-    connection_ = target->backend->openInput(target->index, receive, failed, text);
+    connection_ = target->backend->openInput(target->index, receive, ErrorForwarder(system_, weak), text);
     if (!connection_) {
         token_.reset();
         if (error) *error = text;
@@ -204,15 +215,7 @@ bool MidiOutputPort::open(int deviceId, std::string* error) {
         return false;
     }
     token_ = std::make_shared<MidiOutputPort*>(this);
-    std::weak_ptr<MidiOutputPort*> weak = token_;
-    const MidiSystem* system = &system_;
-    auto failed = [weak, system](std::string message) {
-        system->postToUi([weak, m = std::move(message)] {
-            if (auto self = weak.lock())
-                if ((*self)->onError) (*self)->onError(m);
-        });
-    };
-    connection_ = target->backend->openOutput(target->index, failed, text);
+    connection_ = target->backend->openOutput(target->index, ErrorForwarder(system_, std::weak_ptr(token_)), text);
     if (!connection_) {
         token_.reset();
         if (error) *error = text;

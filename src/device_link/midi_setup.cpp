@@ -34,7 +34,12 @@ MidiSetup::~MidiSetup() {
     if (editor_.link.output() == &MidiOutX) editor_.link.setOutput(nullptr);
 }
 
-void MidiSetup::failed(const std::string& tag) { editor_.events.message(tag + "\nInterface could not be set!"); }
+template <class Port>
+bool MidiSetup::openOrReport(Port& port, int index) {
+    if (port.open(index)) return true;
+    editor_.events.message(port.tag() + "\nInterface could not be set!");
+    return false;
+}
 
 void MidiSetup::Load() {
     PortSettings& s = editor_.ports;
@@ -101,18 +106,14 @@ bool MidiSetup::MDINopen(MidiInput& port, int index) {
     // From the instrument only control changes, note ons and System Exclusive.
     for (int status = 0; status < 256; ++status)
         port.Filter[status] = !((status >= 0xB0 && status <= 0xBF) || (status >= 0x90 && status <= 0x9F));
-    if (port.open(index)) return true;
-    failed(port.tag());
-    return false;
+    return openOrReport(port, index);
 }
 
 bool MidiSetup::MDINopenKbd(MidiInput& port, int index) {
     // From the keyboard everything but clock, tick and active sensing.
     port.Filter.fill(false);
     port.Filter[0xF8] = port.Filter[0xF9] = port.Filter[0xFE] = true;
-    if (port.open(index)) return true;
-    failed(port.tag());
-    return false;
+    return openOrReport(port, index);
 }
 
 void MidiSetup::MDINclose(MidiInput& port) {
@@ -121,9 +122,7 @@ void MidiSetup::MDINclose(MidiInput& port) {
 }
 
 bool MidiSetup::MDOUTopen(MidiOutputPort& port, int index) {
-    if (port.open(index)) return true;
-    failed(port.tag());
-    return false;
+    return openOrReport(port, index);
 }
 
 void MidiSetup::MDOUTclose(MidiOutputPort& port) {

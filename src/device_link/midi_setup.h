@@ -77,7 +77,9 @@ public:
     void setupTitle(const std::string& text) override { title_ = text; }
 
 private:
-    void failed(const std::string& tag);
+    // Opens `port`; when it does not open, tells the user its interface could not be set.
+    template <class Port>
+    bool openOrReport(Port& port, int index);
     void showShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
 
     Editor& editor_;

@@ -101,6 +101,26 @@ private:
     MidiBackend::ErrorFn onError_;
 };
 
+// Opens port `index` of the probed MIDI system as a new connection; nullptr
+// and an error text when there is no system or the port does not open.
+template <class Connection, class Port, class... Callbacks>
+std::unique_ptr<Connection> OpenConnection(bool available, int api, int index, std::string& error,
+                                           Callbacks&&... callbacks) {
+    if (!available) {
+        error = "no MIDI system";
+        return nullptr;
+    }
+    try {
+        auto port = std::make_unique<Port>(static_cast<RtMidi::Api>(api), ClientName);
+        auto c = std::make_unique<Connection>(std::move(port), std::forward<Callbacks>(callbacks)...);
+        if (!c->start(index, error)) return nullptr;
+        return c;
+    } catch (const RtMidiError& e) {
+        error = e.getMessage();
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 RtMidiBackend::RtMidiBackend() = default;
@@ -144,36 +164,13 @@ std::vector<std::string> RtMidiBackend::outputNames() {
 std::unique_ptr<MidiInConnection> RtMidiBackend::openInput(int index, Receive receive, ErrorFn onError,
                                                            std::string& error) {
     probe();
-    if (!inProbe_) {
-        error = "no MIDI system";
-        return nullptr;
-    }
-    try {
-        auto port = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api_), ClientName);
-        auto c = std::make_unique<RtInConnection>(std::move(port), std::move(receive), std::move(onError));
-        if (!c->start(index, error)) return nullptr;
-        return c;
-    } catch (const RtMidiError& e) {
-        error = e.getMessage();
-        return nullptr;
-    }
+    return OpenConnection<RtInConnection, RtMidiIn>(inProbe_ != nullptr, api_, index, error, std::move(receive),
+                                                    std::move(onError));
 }
 
 std::unique_ptr<MidiOutConnection> RtMidiBackend::openOutput(int index, ErrorFn onError, std::string& error) {
     probe();
-    if (!outProbe_) {
-        error = "no MIDI system";
-        return nullptr;
-    }
-    try {
-        auto port = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api_), ClientName);
-        auto c = std::make_unique<RtOutConnection>(std::move(port), std::move(onError));
-        if (!c->start(index, error)) return nullptr;
-        return c;
-    } catch (const RtMidiError& e) {
-        error = e.getMessage();
-        return nullptr;
-    }
+    return OpenConnection<RtOutConnection, RtMidiOut>(outProbe_ != nullptr, api_, index, error, std::move(onError));
 }
 
 }  // namespace melkora

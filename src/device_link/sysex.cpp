@@ -59,10 +59,7 @@ std::string MessageLineText(std::span<const std::uint8_t> message) {
     return " Message: " + std::to_string(message.size()) + " Bytes";
 }
 
-void SysexLink::setDeviceId(std::uint8_t id) {
-    deviceId_ = id & 0x7F;
-    header_ = {0xF0, 0x41, deviceId_, 0x00, 0x10};
-}
+void SysexLink::setDeviceId(std::uint8_t id) { deviceId_ = id & 0x7F; }
 
 void SysexLink::send(Bytes message, bool showOnLine) {
     lastSysex_ = message;

@@ -44,7 +44,6 @@ public:
 
     std::uint8_t deviceId() const { return deviceId_; }
     void setDeviceId(std::uint8_t id);
-    const Bytes& header() const { return header_; }
 
     void SendDT1(const Address& address, std::span<const std::uint8_t> data);
     void SendRQ1(const Address& address, const Address& size);
@@ -68,7 +67,6 @@ private:
     const ViewEvents& events_;
     MidiOutput* out_ = nullptr;
     std::uint8_t deviceId_ = DefaultDeviceId;
-    Bytes header_{0xF0, 0x41, DefaultDeviceId, 0x00, 0x10};
     Bytes lastSysex_;
     std::deque<Bytes> history_;
 };

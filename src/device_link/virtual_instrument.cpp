@@ -18,12 +18,10 @@ constexpr const char* WireTimer = "VirtualInstrumentWire";
 
 long Linear(const Address& a) { return (long{a[0]} << 21) | (long{a[1]} << 14) | (long{a[2]} << 7) | a[3]; }
 
-Address FromLinear(long v) {
-    return {static_cast<std::uint8_t>((v >> 21) & 0x7F), static_cast<std::uint8_t>((v >> 14) & 0x7F),
-            static_cast<std::uint8_t>((v >> 7) & 0x7F), static_cast<std::uint8_t>(v & 0x7F)};
-}
-
 constexpr long AddressEnd = 1L << 28;
+
+// The address at a linear position below AddressEnd: the same 7-bit split as a request size.
+Address FromLinear(long v) { return SizeBytes(static_cast<int>(v)); }
 
 Bytes NameBytes(const std::string& name) {
     Bytes b(12, ' ');

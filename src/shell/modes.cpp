@@ -1,5 +1,6 @@
 #include "shell/modes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -34,9 +35,7 @@ void ApplyEditMode(Editor& editor, int mode) {
 }
 
 bool ChooseModel(Editor& editor, const std::string& model) {
-    bool known = false;
-    for (const auto& m : InstrumentModels) known = known || m == model;
-    if (!known) return false;
+    if (std::find(InstrumentModels.begin(), InstrumentModels.end(), model) == InstrumentModels.end()) return false;
     editor.ctx.model = model;
     editor.lists.rebuildOutputAssignList(model);
     editor.fileParts = FilePartsFor(model);

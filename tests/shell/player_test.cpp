@@ -4,30 +4,13 @@
 
 #include <tuple>
 
-#include "device_link/midi_output.h"
+#include "../ui/shell_capture.h"
 #include "shell/editor.h"
 
 namespace melkora {
 namespace {
 
-struct Short {
-    int status, data1, data2;
-    bool operator==(const Short&) const = default;
-};
-
-class CapturingOutput : public MidiOutput {
-public:
-    bool sendShort(std::uint8_t s, std::uint8_t d1, std::uint8_t d2) override {
-        shorts.push_back({s, d1, d2});
-        return true;
-    }
-    bool sendSysex(const std::vector<std::uint8_t>& m) override {
-        sysex.push_back(m);
-        return true;
-    }
-    std::vector<Short> shorts;
-    std::vector<std::vector<std::uint8_t>> sysex;
-};
+using Short = SentShort;
 
 class StatusRecorder : public ViewListener {
 public:

@@ -1,4 +1,4 @@
-// A MIDI output that keeps what was sent, for the shell's window tests.
+// A MIDI output that keeps what was sent, for the shell's tests.
 #pragma once
 
 #include <cstdint>

@@ -11,11 +11,15 @@ namespace melkora {
 
 namespace {
 
-// Esc hides the window (or its frame when it sits in the child area).
+// The window's frame when it sits in the child area, else the window itself.
+QWidget* FrameOf(QWidget* w) {
+    return w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow") ? w->parentWidget() : w;
+}
+
+// Esc hides the window (or its frame).
 bool CloseOnEscape(QWidget* w, QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape) return false;
-    QWidget* frame = w->parentWidget() && w->parentWidget()->inherits("QMdiSubWindow") ? w->parentWidget() : w;
-    frame->hide();
+    FrameOf(w)->hide();
     return true;
 }
 
@@ -81,7 +85,7 @@ void LogMidiWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The text box stays 120 twips narrower and 600 twips lower than the
     // window, measured with its frame and title bar.
-    const QWidget* frame = parentWidget() && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+    const QWidget* frame = FrameOf(this);
     const int w = std::min(width(), frame->width() - 120 / TwipsPerPixel);
     const int h = std::min(height(), frame->height() - 600 / TwipsPerPixel);
     text_->setGeometry(0, 0, std::max(0, w), std::max(0, h));

@@ -77,6 +77,14 @@ QMdiSubWindow* subWindowOf(QWidget* w) {
     return nullptr;
 }
 
+// Shows a child window on top and makes it the active one.
+void bringUp(QMdiArea* mdi, QMdiSubWindow* sub) {
+    if (!sub) return;
+    sub->show();
+    sub->raise();
+    mdi->setActiveSubWindow(sub);
+}
+
 QString trimmedName(QString text) {
     while (!text.isEmpty() && (text.back() == ' ' || text.back() == QChar(0))) text.chop(1);
     return text;
@@ -151,10 +159,7 @@ QAction* MainWindow::addEntry(QMenu* menu, const QString& name, const QString& c
 
 void MainWindow::linkEntryToWindow(const QString& entry, const QString& window) {
     entryWindows_[entry] = window;
-    connect(entries_.at(entry), &QAction::triggered, this, [this, window] {
-        showChild(window);
-        if (QMdiSubWindow* sub = child(window)) mdi_->setActiveSubWindow(sub);
-    });
+    connect(entries_.at(entry), &QAction::triggered, this, [this, window] { bringUp(mdi_, child(window)); });
 }
 
 void MainWindow::buildMenus() {
@@ -614,15 +619,13 @@ void MainWindow::openCommandWindow(bool midiLog) {
 void MainWindow::showMidiSetup() { midiSetup_->showWindow(); }
 
 void MainWindow::showLastCommand() {
-    showChild("LastCom");
-    if (QMdiSubWindow* sub = child("LastCom")) mdi_->setActiveSubWindow(sub);
+    bringUp(mdi_, child("LastCom"));
     lastCom_->Set_Form();
     lastCom_->setFocus();
 }
 
 void MainWindow::showMidiLog() {
-    showChild("LogMidi");
-    if (QMdiSubWindow* sub = child("LogMidi")) mdi_->setActiveSubWindow(sub);
+    bringUp(mdi_, child("LogMidi"));
     logMidi_->Set_Form();
     logMidi_->setFocus();
 }

@@ -42,11 +42,7 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         save(&frame, dir.filePath(m.file), written);
     }
 
-    // The command windows are made when first asked for.
-    frame.showLastCommand();
-    frame.showMidiLog();
-
-    // Every child window on its own.
+    // Every child window on its own (the command windows fill themselves when shown).
     for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
         if (!sub->widget()) continue;
         const bool wasVisible = sub->isVisible();

@@ -108,25 +108,22 @@ VirtualPiano::VirtualPiano(Editor& editor, QWidget* parent) : QWidget(parent), e
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setHorizontalSpacing(6);
     controls->setVerticalSpacing(2);
-    volS_ = new ParamSlider(Qt::Horizontal, nullptr, this);
-    volS_->setObjectName("VolS");
-    volS_->setRange(0, 127);
-    volS_->setFixedWidth(110);
-    volS_->setToolTip("Play velocity");
-    volP_ = new QLabel(this);
-    volP_->setObjectName("VolP");
-    midS_ = new ParamSlider(Qt::Horizontal, nullptr, this);
-    midS_->setObjectName("MidS");
-    midS_->setRange(0, 15);
-    midS_->setFixedWidth(110);
-    midS_->setToolTip("Play channel");
-    midP_ = new QLabel(this);
-    midP_->setObjectName("MidP");
-    for (QLabel* l : {volP_, midP_}) {
-        l->setMinimumWidth(QFontMetrics(l->font()).horizontalAdvance("Ch. 16") + 8);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setAlignment(Qt::AlignCenter);
-    }
+    // A slider and the panel beside it that shows its value.
+    auto makePair = [this](ParamSlider*& slider, const char* sliderName, int top, const char* tip, QLabel*& panel,
+                           const char* panelName) {
+        slider = new ParamSlider(Qt::Horizontal, nullptr, this);
+        slider->setObjectName(sliderName);
+        slider->setRange(0, top);
+        slider->setFixedWidth(110);
+        slider->setToolTip(tip);
+        panel = new QLabel(this);
+        panel->setObjectName(panelName);
+        panel->setMinimumWidth(QFontMetrics(panel->font()).horizontalAdvance("Ch. 16") + 8);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setAlignment(Qt::AlignCenter);
+    };
+    makePair(volS_, "VolS", 127, "Play velocity", volP_, "VolP");
+    makePair(midS_, "MidS", 15, "Play channel", midP_, "MidP");
     controls->addWidget(volS_, 0, 0);
     controls->addWidget(volP_, 0, 1);
     controls->addWidget(midS_, 1, 0);
