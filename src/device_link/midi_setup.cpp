@@ -4,6 +4,17 @@
 
 namespace melkora {
 
+namespace {
+
+// The ports chosen in the window's lists become the settings.
+void TakeChoices(const MidiSetup& setup, PortSettings& s) {
+    s.inputPort = setup.cbi;
+    s.outputPort = setup.cbo;
+    s.keyboardPort = setup.cbk;
+}
+
+}  // namespace
+
 std::string NoteName(int note) {
     static const char* const letters[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     if (note < 0 || note > 127) return {};
@@ -133,9 +144,7 @@ void MidiSetup::EnableClicked() {
     enableOn = false;
     disableOn = true;
     PortSettings& s = editor_.ports;
-    s.inputPort = cbi;
-    s.outputPort = cbo;
-    s.keyboardPort = cbk;
+    TakeChoices(*this, s);
     MIDI_x_ACTIVATE();
     s.keyboardActivate = ChKbd;
     s.channelThru = CheckThru;
@@ -146,10 +155,7 @@ void MidiSetup::EnableClicked() {
 void MidiSetup::DisableClicked() {
     disableOn = false;
     enableOn = true;
-    PortSettings& s = editor_.ports;
-    s.inputPort = cbi;
-    s.outputPort = cbo;
-    s.keyboardPort = cbk;
+    TakeChoices(*this, editor_.ports);
     MIDI_x_DEACTIVATE();
     editor_.link.SendIdentityRequest();
 }

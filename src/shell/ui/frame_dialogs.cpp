@@ -86,11 +86,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Melkora Help");
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(false);
-    QFile f(helpFile());
+    const QString path = helpFile();
+    QFile f(path);
     if (f.open(QIODevice::ReadOnly))
         browser_->setHtml(QString::fromUtf8(f.readAll()));
     else
-        browser_->setPlainText("The help text " + helpFile() + " was not found.");
+        browser_->setPlainText("The help text " + path + " was not found.");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
