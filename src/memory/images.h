@@ -79,6 +79,8 @@ struct AreaLayout {
 };
 
 const AreaLayout& LayoutOf(Area area);
+// True for the areas of the user image: user performances, patches and rhythm sets.
+inline bool IsUserArea(Area area) { return LayoutOf(area).image == ImageId::User; }
 
 // Default PerfKeyboard bytes of the temporary performance's keyboard set.
 extern const std::uint8_t DefaultKeyboardBlock[14];
