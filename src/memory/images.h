@@ -99,8 +99,8 @@ public:
     const Bytes& image(Area area) const { return image(LayoutOf(area).image); }
 
     // Absolute offset of a block (block number as in the record table, index
-    // selecting tone, key, part, channel or zone). Unknown block numbers give
-    // the record base.
+    // selecting tone, key, part, channel or zone); -1 for an unknown block
+    // number or a selector or index out of range.
     static int ImageOffset(Area area, int selector, int blockNumber, int blockIndex);
 
     // Writes `bytes` at the block position + offset; bytes past the end of the
