@@ -181,14 +181,11 @@ Bytes BuildDataFile(const MemoryImages& images, const EditContext& ctx, FileKind
 }
 
 std::vector<FileRecord> RecordsOfLayout(const FileLayout& layout) {
-    static constexpr std::array<Area, 8> Areas{Area::System,          Area::TempPerformance, Area::PatchSlot,
-                                               Area::RhythmSlot,      Area::UserPerformance, Area::UserPatch,
-                                               Area::UserRhythm,      Area::KeyboardSet};
     std::vector<FileRecord> out;
     long fileStart = 0;
     for (const FileSlice& s : layout) {
         std::vector<FileRecord> inSlice;
-        for (Area area : Areas) {
+        for (Area area : AllAreas) {
             const AreaLayout& a = LayoutOf(area);
             if (a.image != s.image) continue;
             const long size = RecordSize(a.record);

@@ -2,6 +2,7 @@
 // temporary memory, user memory and the XV-88 keyboard data.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -66,6 +67,9 @@ enum class Area {
     UserRhythm,       // UserImage, 0..3
     KeyboardSet,      // KeyboardImage, 0..64 (64 = temporary performance)
 };
+constexpr std::array<Area, 8> AllAreas{Area::System,          Area::TempPerformance, Area::PatchSlot,
+                                       Area::RhythmSlot,      Area::UserPerformance, Area::UserPatch,
+                                       Area::UserRhythm,      Area::KeyboardSet};
 
 enum class ImageId { Buffer, User, Keyboard };
 
