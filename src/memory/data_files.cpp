@@ -28,8 +28,6 @@ constexpr std::array<KindInfo, FileKindCount> Kinds{{
 
 const KindInfo& Info(FileKind kind) { return Kinds[static_cast<std::size_t>(kind)]; }
 
-bool IsXV88(std::string_view model) { return model != "XV-3080"; }
-
 FileSlice Slice(ImageId image, long offset, long length) { return {image, offset, length}; }
 
 // `count` records of an area from `first` on, as one slice.
@@ -106,7 +104,7 @@ std::optional<LengthMatch> MatchLength(std::size_t length) {
 std::string_view KindDescription(FileKind kind) { return Info(kind).description; }
 
 std::string_view KindExtension(FileKind kind, std::string_view model) {
-    return IsXV88(model) ? Info(kind).ext88 : Info(kind).ext3080;
+    return IsXV88Model(model) ? Info(kind).ext88 : Info(kind).ext3080;
 }
 
 std::optional<FileKind> KindForExtension(std::string_view ext) {
