@@ -3,12 +3,13 @@
 #include <numeric>
 #include <string_view>
 
+#include "memory/patch_structures.h"
+
 namespace melkora {
 
 namespace {
 
 const std::string Empty;
-constexpr int NameLength = 12;
 
 // Sounds per GM2 program 0..127 (variations 0, 1, ...).
 constexpr int GM2Variations[128] = {

@@ -28,25 +28,22 @@ constexpr std::array<KindInfo, FileKindCount> Kinds{{
 
 const KindInfo& Info(FileKind kind) { return Kinds[static_cast<std::size_t>(kind)]; }
 
-bool IsXV88(std::string_view model) { return model != "XV-3080"; }
-
-constexpr long UserPerformancesSize = 101184;
-constexpr long UserPatchesBase = 101184, UserPatchesSize = 256512;
-constexpr long UserRhythmBase = 357696, UserRhythmSize = 69128;
-constexpr long UserKeyboardSetsSize = 64L * KeyboardSetSize;  // 15232
-constexpr long TempKeyboardSetOffset = 64L * KeyboardSetSize;
-
 FileSlice Slice(ImageId image, long offset, long length) { return {image, offset, length}; }
 
-FileSlice RecordSlice(Area area, int selector) {
+// `count` records of an area from `first` on, as one slice.
+FileSlice RecordsSlice(Area area, int first, int count) {
     const AreaLayout& a = LayoutOf(area);
-    return {a.image, a.base + static_cast<long>(a.stride) * selector, RecordSize(a.record)};
+    return {a.image, a.base + static_cast<long>(a.stride) * first, static_cast<long>(RecordSize(a.record)) * count};
 }
+FileSlice RecordSlice(Area area, int selector) { return RecordsSlice(area, selector, 1); }
 
-FileLayout SystemLayout() { return {RecordSlice(Area::System, 0)}; }
+// The keyboard sets of the user performances, and the temporary performance's.
+FileSlice UserKeyboardSets() { return RecordsSlice(Area::KeyboardSet, 0, TempKeyboardSet); }
+FileSlice TempKeyboardSlice() { return RecordSlice(Area::KeyboardSet, TempKeyboardSet); }
+
 FileLayout PerformanceLayout(bool keyboard) {
     FileLayout l{RecordSlice(Area::TempPerformance, 0)};
-    if (keyboard) l.push_back(Slice(ImageId::Keyboard, TempKeyboardSetOffset, KeyboardSetSize));
+    if (keyboard) l.push_back(TempKeyboardSlice());
     return l;
 }
 FileLayout PatchLayout(const EditContext& ctx) {
@@ -58,19 +55,48 @@ FileLayout RhythmLayout(const EditContext& ctx) {
     return {RecordSlice(Area::RhythmSlot, ctx.editSlot())};
 }
 FileLayout UserPerformancesLayout(bool keyboard) {
-    FileLayout l{Slice(ImageId::User, 0, UserPerformancesSize)};
-    if (keyboard) l.push_back(Slice(ImageId::Keyboard, 0, UserKeyboardSetsSize));
+    FileLayout l{RecordsSlice(Area::UserPerformance, 0, UserPerformances)};
+    if (keyboard) l.push_back(UserKeyboardSets());
     return l;
 }
 FileLayout UserLayout(bool keyboard) {
     FileLayout l{Slice(ImageId::User, 0, UserImageSize)};
-    if (keyboard) l.push_back(Slice(ImageId::Keyboard, 0, UserKeyboardSetsSize));
+    if (keyboard) l.push_back(UserKeyboardSets());
     return l;
 }
 FileLayout BufferLayout(bool keyboard) {
     FileLayout l{Slice(ImageId::Buffer, 0, BufferImageSize)};
-    if (keyboard) l.push_back(Slice(ImageId::Keyboard, TempKeyboardSetOffset, KeyboardSetSize));
+    if (keyboard) l.push_back(TempKeyboardSlice());
     return l;
+}
+
+FileLayout KindLayout(FileKind kind, const EditContext& ctx, bool keyboard) {
+    switch (kind) {
+        case FileKind::AllUserData: return UserLayout(keyboard);
+        case FileKind::Buffer: return BufferLayout(keyboard);
+        case FileKind::PerformanceBank: return UserPerformancesLayout(keyboard);
+        case FileKind::PatchBank: return {RecordsSlice(Area::UserPatch, 0, UserPatches)};
+        case FileKind::RhythmBank: return {RecordsSlice(Area::UserRhythm, 0, UserRhythmSets)};
+        case FileKind::SinglePerformance: return PerformanceLayout(keyboard);
+        case FileKind::SinglePatch: return PatchLayout(ctx);
+        case FileKind::SingleRhythm: return RhythmLayout(ctx);
+        case FileKind::System: return {RecordSlice(Area::System, 0)};
+    }
+    return {};
+}
+
+// The kind of a file of `length` bytes and whether it holds keyboard sets:
+// the lengths are those of the kinds' layouts, with and without keyboard sets.
+struct LengthMatch {
+    FileKind kind;
+    bool keyboard;
+};
+std::optional<LengthMatch> MatchLength(std::size_t length) {
+    const EditContext performance;  // every single kind has content in performance mode
+    for (FileKind k : AllFileKinds)
+        for (bool keyboard : {false, true})
+            if (LayoutLength(KindLayout(k, performance, keyboard)) == length) return LengthMatch{k, keyboard};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -78,7 +104,7 @@ FileLayout BufferLayout(bool keyboard) {
 std::string_view KindDescription(FileKind kind) { return Info(kind).description; }
 
 std::string_view KindExtension(FileKind kind, std::string_view model) {
-    return IsXV88(model) ? Info(kind).ext88 : Info(kind).ext3080;
+    return IsXV88Model(model) ? Info(kind).ext88 : Info(kind).ext3080;
 }
 
 std::optional<FileKind> KindForExtension(std::string_view ext) {
@@ -91,18 +117,9 @@ std::optional<FileKind> KindForExtension(std::string_view ext) {
 }
 
 std::optional<FileKind> KindForLength(std::size_t length) {
-    switch (length) {
-        case 447: return FileKind::System;
-        case 1581: case 1819: return FileKind::SinglePerformance;
-        case 2004: return FileKind::SinglePatch;
-        case 17282: return FileKind::SingleRhythm;
-        case 69128: return FileKind::RhythmBank;
-        case 101184: case 116416: return FileKind::PerformanceBank;
-        case 256512: return FileKind::PatchBank;
-        case 426825: case 442057: return FileKind::AllUserData;
-        case 638467: case 638705: return FileKind::Buffer;
-        default: return std::nullopt;
-    }
+    const auto match = MatchLength(length);
+    if (!match) return std::nullopt;
+    return match->kind;
 }
 
 std::string DialogTitle(std::string_view verb, FileKind kind, std::string_view model) {
@@ -125,39 +142,12 @@ std::string DialogFilter(FileKind kind, std::string_view model) {
 }
 
 std::optional<FileLayout> LayoutForLength(std::size_t length, const EditContext& ctx) {
-    switch (length) {
-        case 447: return SystemLayout();
-        case 1581: return PerformanceLayout(false);
-        case 1819: return PerformanceLayout(true);
-        case 2004: return PatchLayout(ctx);
-        case 17282: return RhythmLayout(ctx);
-        case 69128: return FileLayout{Slice(ImageId::User, UserRhythmBase, UserRhythmSize)};
-        case 101184: return UserPerformancesLayout(false);
-        case 116416: return UserPerformancesLayout(true);
-        case 256512: return FileLayout{Slice(ImageId::User, UserPatchesBase, UserPatchesSize)};
-        case 426825: return UserLayout(false);
-        case 442057: return UserLayout(true);
-        case 638467: return BufferLayout(false);
-        case 638705: return BufferLayout(true);
-        default: return std::nullopt;
-    }
+    const auto match = MatchLength(length);
+    if (!match) return std::nullopt;
+    return KindLayout(match->kind, ctx, match->keyboard);
 }
 
-FileLayout LayoutForKind(FileKind kind, const EditContext& ctx) {
-    const bool kb = ctx.isXV88();
-    switch (kind) {
-        case FileKind::AllUserData: return UserLayout(kb);
-        case FileKind::Buffer: return BufferLayout(kb);
-        case FileKind::PerformanceBank: return UserPerformancesLayout(kb);
-        case FileKind::PatchBank: return {Slice(ImageId::User, UserPatchesBase, UserPatchesSize)};
-        case FileKind::RhythmBank: return {Slice(ImageId::User, UserRhythmBase, UserRhythmSize)};
-        case FileKind::SinglePerformance: return PerformanceLayout(kb);
-        case FileKind::SinglePatch: return PatchLayout(ctx);
-        case FileKind::SingleRhythm: return RhythmLayout(ctx);
-        case FileKind::System: return SystemLayout();
-    }
-    return {};
-}
+FileLayout LayoutForKind(FileKind kind, const EditContext& ctx) { return KindLayout(kind, ctx, ctx.isXV88()); }
 
 std::size_t LayoutLength(const FileLayout& layout) {
     std::size_t n = 0;
@@ -189,14 +179,11 @@ Bytes BuildDataFile(const MemoryImages& images, const EditContext& ctx, FileKind
 }
 
 std::vector<FileRecord> RecordsOfLayout(const FileLayout& layout) {
-    static constexpr std::array<Area, 8> Areas{Area::System,          Area::TempPerformance, Area::PatchSlot,
-                                               Area::RhythmSlot,      Area::UserPerformance, Area::UserPatch,
-                                               Area::UserRhythm,      Area::KeyboardSet};
     std::vector<FileRecord> out;
     long fileStart = 0;
     for (const FileSlice& s : layout) {
         std::vector<FileRecord> inSlice;
-        for (Area area : Areas) {
+        for (Area area : AllAreas) {
             const AreaLayout& a = LayoutOf(area);
             if (a.image != s.image) continue;
             const long size = RecordSize(a.record);

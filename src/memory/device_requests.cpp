@@ -22,9 +22,7 @@ bool DeviceRequests::RequestRange(const BlockRef& ref, int offset, int size) {
 
 bool DeviceRequests::Request(const BlockRef& ref) {
     if (ref.block == block::Name) {
-        const bool user = ref.area == Area::UserPerformance || ref.area == Area::UserPatch ||
-                          ref.area == Area::UserRhythm;
-        return user && RequestRange({ref.area, ref.selector, block::Common, 0}, 0, NameRequestSize);
+        return IsUserArea(ref.area) && RequestRange({ref.area, ref.selector, block::Common, 0}, 0, NameRequestSize);
     }
     return RequestRange(ref, 0, RequestSize(ref));
 }

@@ -203,8 +203,7 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
 
 void Dispatcher::refresh(const BlockRef& ref) {
     const int state = ed_.sequenceState;
-    const bool user = ref.area == Area::UserPerformance || ref.area == Area::UserPatch || ref.area == Area::UserRhythm;
-    if (user) {
+    if (IsUserArea(ref.area)) {
         if (ref.block == block::Common) {
             ed_.catalogues.refreshUserName(ed_.images, ref.area, ref.selector);
             ed_.events.userNameChanged(ref.area, ref.selector);

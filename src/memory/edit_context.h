@@ -2,10 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "memory/images.h"
 
 namespace melkora {
+
+// Every model other than the XV-3080 is taken for the XV-88.
+inline bool IsXV88Model(std::string_view model) { return model != "XV-3080"; }
 
 enum EditMode { PerformanceMode = 1, PatchMode = 2, RhythmMode = 3 };
 
@@ -23,7 +27,7 @@ struct EditContext {
     // While set, apply operations show and store but never send.
     bool displayInProgress = false;
 
-    bool isXV88() const { return model != "XV-3080"; }
+    bool isXV88() const { return IsXV88Model(model); }
     // The patch or rhythm slot being edited: the current part's in
     // performance mode, the mode slot otherwise.
     int editSlot() const { return mode == PerformanceMode ? currentPart : ModeSlot; }

@@ -45,7 +45,7 @@ constexpr std::array<BlockLayout, 2> KeyboardBlocks{{
     {"PerfZone", 0x50, 14, 14, 16, 14},
 }};
 
-constexpr std::array<AreaLayout, 8> Areas{{
+constexpr std::array<AreaLayout, AllAreas.size()> Areas{{
     {Area::System, ImageId::Buffer, RecordKind::System, 0, 0, 1},
     {Area::TempPerformance, ImageId::Buffer, RecordKind::Performance, 447, 0, 1},
     {Area::PatchSlot, ImageId::Buffer, RecordKind::Patch, 2028, PatchRecordSize, PatchSlots},

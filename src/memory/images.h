@@ -2,6 +2,7 @@
 // temporary memory, user memory and the XV-88 keyboard data.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -66,6 +67,9 @@ enum class Area {
     UserRhythm,       // UserImage, 0..3
     KeyboardSet,      // KeyboardImage, 0..64 (64 = temporary performance)
 };
+constexpr std::array<Area, 8> AllAreas{Area::System,          Area::TempPerformance, Area::PatchSlot,
+                                       Area::RhythmSlot,      Area::UserPerformance, Area::UserPatch,
+                                       Area::UserRhythm,      Area::KeyboardSet};
 
 enum class ImageId { Buffer, User, Keyboard };
 
@@ -79,6 +83,8 @@ struct AreaLayout {
 };
 
 const AreaLayout& LayoutOf(Area area);
+// True for the areas of the user image: user performances, patches and rhythm sets.
+inline bool IsUserArea(Area area) { return LayoutOf(area).image == ImageId::User; }
 
 // Default PerfKeyboard bytes of the temporary performance's keyboard set.
 extern const std::uint8_t DefaultKeyboardBlock[14];
@@ -97,8 +103,8 @@ public:
     const Bytes& image(Area area) const { return image(LayoutOf(area).image); }
 
     // Absolute offset of a block (block number as in the record table, index
-    // selecting tone, key, part, channel or zone). Unknown block numbers give
-    // the record base.
+    // selecting tone, key, part, channel or zone); -1 for an unknown block
+    // number or a selector or index out of range.
     static int ImageOffset(Area area, int selector, int blockNumber, int blockIndex);
 
     // Writes `bytes` at the block position + offset; bytes past the end of the

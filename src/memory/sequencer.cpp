@@ -48,7 +48,7 @@ bool Sequencer::RunProgressJob(const std::string& mode, int pass) {
 }
 
 void Sequencer::StartNames(Area area) {
-    if (area != Area::UserPatch && area != Area::UserPerformance && area != Area::UserRhythm) return;
+    if (!IsUserArea(area)) return;
     setState(SeqNames);
     request({area, 0, block::Name, 0});
 }
@@ -65,8 +65,7 @@ void Sequencer::BlockReceived(const BlockRef& ref) {
         copyBlock(ref);
         return;
     }
-    const bool userCommon = ref.block == block::Common &&
-                            (ref.area == Area::UserPatch || ref.area == Area::UserPerformance || ref.area == Area::UserRhythm);
+    const bool userCommon = ref.block == block::Common && IsUserArea(ref.area);
     if (s == SeqNames && userCommon) {
         names(ref);
         return;
@@ -96,10 +95,7 @@ void Sequencer::copyBlock(const BlockRef& ref) {
 }
 
 void Sequencer::names(const BlockRef& ref) {
-    const int last = ref.area == Area::UserPatch ? UserPatches - 1
-                     : ref.area == Area::UserPerformance ? UserPerformances - 1
-                                                         : UserRhythmSets - 1;
-    if (ref.selector < last) request({ref.area, ref.selector + 1, block::Name, 0});
+    if (ref.selector < LayoutOf(ref.area).selectors - 1) request({ref.area, ref.selector + 1, block::Name, 0});
     else ed_.dispatcher.setStatusText("");
 }
 

@@ -106,9 +106,10 @@ void ParseSettings(std::string_view text, const SettingsValues& values) {
 }
 
 bool WriteSettings(const std::string& folder, const EditorSettings& settings, const PortSettings& ports,
-                   const ExpansionBoards& boards, const std::string& model, std::string* error) {
+                   const ExpansionBoards& boards, const std::string& model, std::string* error,
+                   const WriteOptions& options) {
     return WriteFileAtomic(JoinPath(folder, SettingsFileName),
-                           std::string_view(SettingsText(settings, ports, boards, model)), error);
+                           std::string_view(SettingsText(settings, ports, boards, model)), error, options);
 }
 
 bool ReadSettings(const std::string& folder, const SettingsValues& values, std::string* error) {

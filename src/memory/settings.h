@@ -11,6 +11,7 @@
 
 #include "catalogues/wave_lists.h"
 #include "device_link/port_settings.h"
+#include "memory/file_io.h"
 
 namespace melkora {
 
@@ -60,7 +61,8 @@ void ParseSettings(std::string_view text, const SettingsValues& values);
 // Writes "melkora.ini" in `folder`. False with the reason in `error` when it
 // could not be written (the old file is then untouched).
 bool WriteSettings(const std::string& folder, const EditorSettings& settings, const PortSettings& ports,
-                   const ExpansionBoards& boards, const std::string& model, std::string* error = nullptr);
+                   const ExpansionBoards& boards, const std::string& model, std::string* error = nullptr,
+                   const WriteOptions& options = {});
 // Reads "melkora.ini" from `folder`; when it cannot be read, writes it from the
 // start values first and reads it again. Returns false when the file could
 // neither be read nor recreated (the start values are then in use).

@@ -22,15 +22,11 @@ constexpr std::size_t ImageReadLimit = 64u * 1024u * 1024u;
 
 // Replaces `image` with the file's bytes when it can be read; otherwise
 // leaves it and, when the file exists, notes why it was not used.
-bool ReadImage(const std::string& path, Bytes& image, std::vector<std::string>& problems) {
+void ReadImage(const std::string& path, Bytes& image, std::vector<std::string>& problems) {
     std::string error;
     auto bytes = ReadFileBytes(path, &error, ImageReadLimit);
-    if (bytes) {
-        image = std::move(*bytes);
-        return true;
-    }
-    if (error != "file not found") problems.push_back("Could not read " + path + ": " + error);
-    return false;
+    if (bytes) image = std::move(*bytes);
+    else if (error != "file not found") problems.push_back("Could not read " + path + ": " + error);
 }
 
 }  // namespace
@@ -58,8 +54,6 @@ std::vector<std::string> StartUp(Editor& editor) {
     if (editor.dataFolder.empty()) {
         // Without a data folder nothing is read or written: start values and zero images.
         editor.settings = EditorSettings{};
-        editor.ctx.model = ModelFromSettings(editor.settings);
-        editor.images.Reset();
         problems.push_back("No data folder: settings and memory images are not kept");
     } else if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
         problems.push_back("Could not create " + JoinPath(editor.dataFolder, SettingsFileName) + ": " + error);
@@ -68,10 +62,8 @@ std::vector<std::string> StartUp(Editor& editor) {
     editor.lastDataPath = {};
     const std::string& folder = editor.dataFolder;
     if (!folder.empty()) {
-        if (!ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems))
-            editor.images.BufferImage.assign(BufferImageSize, 0);
-        if (!ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems))
-            editor.images.UserImage.assign(UserImageSize, 0);
+        ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems);
+        ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems);
         ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
     }
     // Value texts for the model, then the name catalogues from the images.
@@ -109,8 +101,7 @@ std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
     std::string error;
     const std::string& folder = editor.dataFolder;
     if (folder.empty()) return problems;  // an empty path is not saved
-    if (!WriteFileAtomic(JoinPath(folder, SettingsFileName),
-                         std::string_view(SettingsText(editor.settings, editor.ports, editor.boards, editor.ctx.model)), &error, options))
+    if (!WriteSettings(folder, editor.settings, editor.ports, editor.boards, editor.ctx.model, &error, options))
         problems.push_back("Could not save " + JoinPath(folder, SettingsFileName) + ": " + error);
     const std::string& model = editor.ctx.model;
     const std::pair<std::string, const Bytes*> images[] = {
