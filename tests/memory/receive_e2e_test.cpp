@@ -198,7 +198,9 @@ TEST_F(Receive, BulkReceiveOfEveryChoice) {
         const BulkReceiveResult r =
             RunBulkReceive(ed, c.choice, true, std::chrono::milliseconds(100), [&](int v, int) { counter.push_back(v); });
         EXPECT_TRUE(r.complete);
-        if (!c.counter.empty()) EXPECT_EQ(counter, c.counter);
+        if (!c.counter.empty()) {
+            EXPECT_EQ(counter, c.counter);
+        }
         EXPECT_EQ(ed.sequenceState, SeqIdle);
         EXPECT_FALSE(ed.sequencer.transferWindowOpen);
         EXPECT_FALSE(firstMismatch());
