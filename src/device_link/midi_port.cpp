@@ -123,11 +123,7 @@ MidiInput::~MidiInput() {
 }
 
 bool MidiInput::open(int deviceId, std::string* error) {
-    // The filters set before opening stay.
-    connection_.reset();
-    token_.reset();
-    deviceId_ = -1;
-    queue_.clear();
+    disconnect();  // the filters set before opening stay
     std::string text;
     const auto target = system_.input(deviceId);
     if (!target) {
@@ -152,11 +148,15 @@ bool MidiInput::open(int deviceId, std::string* error) {
     return true;
 }
 
-void MidiInput::close() {
+void MidiInput::disconnect() {
     connection_.reset();
     token_.reset();
     deviceId_ = -1;
     queue_.clear();
+}
+
+void MidiInput::close() {
+    disconnect();
     Filter.fill(false);
 }
 

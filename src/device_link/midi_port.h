@@ -140,6 +140,8 @@ public:
     void deliver(Bytes message);
 
 private:
+    // Drops the connection and the waiting messages; the filters stay.
+    void disconnect();
     void raise();
 
     MidiSystem& system_;
