@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "device_link/sysex.h"
-#include "memory/address_map.h"
-#include "memory/images.h"
+#include "ground/address_map.h"
+#include "ground/images.h"
 
 using namespace melkora;
 

@@ -7,7 +7,7 @@
 
 #include "app/cli.h"
 #include "device_link/sysex.h"
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 #include "memory/data_file_ops.h"
 #include "memory/data_files.h"
 #include "memory/file_io.h"

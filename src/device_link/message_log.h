@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 

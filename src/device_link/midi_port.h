@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "device_link/midi_output.h"
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 

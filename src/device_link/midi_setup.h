@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device_link/midi_port.h"
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "device_link/midi_output.h"
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 
 namespace melkora {
 

@@ -6,7 +6,7 @@
 
 #include "device_link/sysex.h"
 #include "memory/data_files.h"
-#include "shell/scheduler.h"
+#include "ground/scheduler.h"
 
 namespace melkora {
 

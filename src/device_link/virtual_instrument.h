@@ -18,9 +18,9 @@
 #include <span>
 
 #include "device_link/midi_port.h"
-#include "memory/address_map.h"
-#include "memory/edit_context.h"
-#include "memory/images.h"
+#include "ground/address_map.h"
+#include "ground/edit_context.h"
+#include "ground/images.h"
 
 namespace melkora {
 

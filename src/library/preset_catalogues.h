@@ -13,7 +13,7 @@
 
 #include "catalogues/name_files.h"
 #include "catalogues/wave_lists.h"
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 

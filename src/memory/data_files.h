@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "memory/edit_context.h"
-#include "memory/images.h"
+#include "ground/edit_context.h"
+#include "ground/images.h"
 
 namespace melkora {
 

@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "memory/address_map.h"
-#include "memory/edit_context.h"
+#include "ground/address_map.h"
+#include "ground/edit_context.h"
 
 namespace melkora {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "memory/address_map.h"
-#include "shell/view_events.h"
+#include "ground/address_map.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

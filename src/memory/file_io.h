@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 
 namespace melkora {
 

@@ -1,7 +1,7 @@
 #include "memory/syx_exchange.h"
 
 #include "device_link/sysex.h"
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 
 namespace melkora {
 

@@ -17,16 +17,16 @@
 #include "memory/data_files.h"
 #include "memory/device_requests.h"
 #include "memory/dispatcher.h"
-#include "memory/edit_context.h"
-#include "memory/images.h"
+#include "ground/edit_context.h"
+#include "ground/images.h"
 #include "memory/patch_structures.h"
 #include "memory/sequencer.h"
 #include "memory/settings.h"
 #include "shell/modes.h"
 #include "shell/player.h"
-#include "shell/scheduler.h"
-#include "shell/view_events.h"
-#include "shell/window_registry.h"
+#include "ground/scheduler.h"
+#include "ground/view_events.h"
+#include "ground/window_registry.h"
 
 namespace melkora {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 #include "memory/data_files.h"
 #include "shell/editor.h"
 

@@ -5,8 +5,8 @@
 #include "catalogues/value_lists.h"
 #include "device_link/midi_output.h"
 #include "device_link/sysex.h"
-#include "memory/edit_context.h"
-#include "shell/view_events.h"
+#include "ground/edit_context.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

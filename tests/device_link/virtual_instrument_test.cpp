@@ -4,8 +4,8 @@
 
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
-#include "shell/scheduler.h"
-#include "shell/view_events.h"
+#include "ground/scheduler.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora::testing {
 

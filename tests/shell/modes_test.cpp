@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device_link/midi_output.h"
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 #include "shell/editor.h"
 
 namespace melkora {

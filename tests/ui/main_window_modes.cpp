@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 #include "device_link/sysex.h"
 #include "shell/editor.h"
 #include "shell/ui/frame_dialogs.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 namespace melkora {
 

@@ -16,7 +16,7 @@
 
 #include "shell/ui/controls.h"
 #include "shell/ui/file_dialogs.h"
-#include "shell/view_events.h"
+#include "ground/view_events.h"
 
 class QAction;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <map>
 
-#include "shell/scheduler.h"
+#include "ground/scheduler.h"
 
 namespace melkora {
 

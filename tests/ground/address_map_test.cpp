@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 
 using namespace melkora;
 

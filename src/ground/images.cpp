@@ -1,4 +1,4 @@
-#include "memory/images.h"
+#include "ground/images.h"
 
 #include <algorithm>
 #include <array>

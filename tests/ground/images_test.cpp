@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 using namespace melkora;
 

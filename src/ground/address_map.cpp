@@ -1,4 +1,4 @@
-#include "memory/address_map.h"
+#include "ground/address_map.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "memory/images.h"
+#include "ground/images.h"
 
 namespace melkora {
 
