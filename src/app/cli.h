@@ -29,6 +29,13 @@ struct CliCommand {
 
 const std::vector<const CliCommand*>& CliCommands();
 
+class Editor;
+
+// Opens the MIDI input and output called `name` and waits for the identity
+// answer. False with the reason in `error` when there is no such port both
+// ways, it cannot be opened or nothing answers.
+bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error);
+
 // The list index of the MIDI port called `name`; -1 when there is none.
 int FindPort(const std::vector<std::string>& names, const std::string& name);
 

@@ -5,14 +5,46 @@
 
 #include "app/cli.h"
 #include "device_link/rtmidi_backend.h"
+#include "memory/bulk_receive.h"
 #include "memory/data_folder.h"
 #include "memory/settings.h"
 #include "shell/editor.h"
 
 namespace melkora {
-namespace {
 
+namespace {
 constexpr auto AnswerWait = std::chrono::milliseconds(2000);
+}  // namespace
+
+bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error) {
+    const int in = FindPort(editor.midiSystem.inputNames(), name);
+    const int out = FindPort(editor.midiSystem.outputNames(), name);
+    if (in < 0 || out < 0) {
+        *error = "no MIDI port named '" + name + "' both ways (see melkora-cli ports)";
+        return false;
+    }
+    editor.ports.inputPort = in;
+    editor.ports.outputPort = out;
+    editor.ports.keyboardActivate = false;
+    struct Messages : ViewListener {
+        void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    } messages;
+    editor.events.add(&messages);
+    editor.midi.Load();
+    editor.events.remove(&messages);
+    if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) {
+        *error = "the MIDI ports could not be opened";
+        return false;
+    }
+    RunUntilQuiet(editor, name == VirtualInstrument::PortName, AnswerWait);
+    if (editor.midi.title().rfind("MIDI OK - ", 0) != 0) {
+        *error = "no answer to the identity request on '" + name + "'";
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 int Identify(const CliArgs& args) {
     const bool useVirtual = args.flag("--virtual");

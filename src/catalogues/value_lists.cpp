@@ -6,8 +6,6 @@ namespace melkora {
 
 namespace {
 
-const std::string Empty;
-
 TextList Words(std::initializer_list<const char*> words) { return TextList(words.begin(), words.end()); }
 
 // The 90 multi-effect types after "THROUGH", numbered from 1.
@@ -51,11 +49,6 @@ std::string Numbered(const char* prefix, int n, const char* format = "%d") {
 }
 
 }  // namespace
-
-const std::string& ListText(const TextList& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return Empty;
-    return list[index];
-}
 
 ValueLists::ValueLists(const std::filesystem::path& resources) {
     PatchCategoryList = Words({"", "Acoustic Piano", "Electric Piano", "Keyboards", "Bell", "Mallet", "Organ",
@@ -119,12 +112,18 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     ControlSourceList.emplace_back("OFF");
     for (int i = 1; i <= 95; ++i) ControlSourceList.push_back(i == 32 ? "" : Numbered("CC ", i, "%02d"));
     for (int i = 0; i < 128; ++i) ProgramNumberList.push_back(Numbered("", i + 1, "%03d"));
-    for (int i = 0; i < 128; ++i)
-        PanTextList.push_back(i < 64 ? Numbered("L", 64 - i) : i == 64 ? "CNT" : Numbered("R", i - 64));
-    static constexpr const char* Notes[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    for (int i = 0; i < 128; ++i) PanTextList.push_back(PanText(i));
     NoteNameList.emplace_back();  // the list counts from 1
-    for (int octave = -1; octave <= 9; ++octave)
-        for (const char* note : Notes) NoteNameList.push_back(Numbered(note, octave));
+    for (int note = 0; note <= MaxNoteName; ++note) NoteNameList.push_back(NoteName(note));
+    MatrixSourceList.assign(ControlSourceList.begin(), ControlSourceList.end());
+    for (const char* source : {"Bend", "Aftertouch", "System 1", "System 2", "System 3", "System 4", "Velocity",
+                               "Keyfollow", "Tempo", "LFO 1", "LFO 2", "Pitch Env", "TVF Env", "TVA Env"})
+        MatrixSourceList.emplace_back(source);
+    MatrixDestinationList = Words({"OFF", "Patch", "Cutoff", "Resonance", "Level", "Pan", "Dry", "Chorus", "Reverb",
+                                   "Pitch-LFO1", "Pitch-LFO2", "TVF-LFO1", "TVF-LFO2", "TVA-LFO1", "TVA-LFO2",
+                                   "Pan-LFO1", "Pan-LFO2", "LFO1-Rate", "LFO2-Rate", "Pit-Attack", "Pit-Decay",
+                                   "Pit-Release", "TVF-Attack", "TVF-Decay", "TVF-Release", "TVA-Attack",
+                                   "TVA-Decay", "TVA-Release", "Tone Mix T", "FXM", "MFX1", "MFX2", "MFX3", "MFX4"});
 
     rebuildOutputAssignList("XV-88");
 
@@ -136,6 +135,37 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     }
     names->resize(1083);  // numbers stay usable when names are missing
     IntWaveList = BuildIntWaveList(*names);
+}
+
+const TextList& ValueLists::list(ListId id) const {
+    static const TextList None;
+    switch (id) {
+        case ListId::None: return None;
+        case ListId::PatchCategory: return PatchCategoryList;
+        case ListId::PatchType: return PatchTypeList;
+        case ListId::Priority: return PriorityList;
+        case ListId::PolyMono: return PolyMonoList;
+        case ListId::PortamentoMode: return PortamentoModeList;
+        case ListId::PortamentoType: return PortamentoTypeList;
+        case ListId::PortamentoStart: return PortamentoStartList;
+        case ListId::PatchClockSource: return PatchClockSourceList;
+        case ListId::OutputAssign: return OutputAssignList;
+        case ListId::MatrixSource: return MatrixSourceList;
+        case ListId::MatrixDestination: return MatrixDestinationList;
+        case ListId::Gain: return GainList;
+        case ListId::OffOnRev: return OffOnRevList;
+        case ListId::PanMode: return PanModeList;
+        case ListId::WaveGroupType: return WaveGroupTypeList;
+        case ListId::EnvMode: return EnvModeList;
+        case ListId::DelayMode: return DelayModeList;
+        case ListId::FilterType: return FilterTypeList;
+        case ListId::BiasDirection: return BiasDirectionList;
+        case ListId::LfoWaveform: return LfoWaveformList;
+        case ListId::LfoFadeMode: return LfoFadeModeList;
+        case ListId::AssignType: return AssignTypeList;
+        case ListId::TempoNote: return TempoNoteList;
+    }
+    return None;
 }
 
 void ValueLists::rebuildOutputAssignList(std::string_view model) {

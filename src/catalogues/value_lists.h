@@ -11,20 +11,21 @@
 
 #include "catalogues/name_files.h"
 #include "catalogues/wave_lists.h"
+#include "ground/display_rules.h"
+#include "ground/param_table.h"
 
 namespace melkora {
 
-using TextList = std::vector<std::string>;
 using NumberList = std::vector<int>;
 
-// Entry `index` of a list; an index without an entry gives the empty text.
-const std::string& ListText(const TextList& list, int index);
-
-class ValueLists {
+class ValueLists : public ListSource {
 public:
     // Fills every list, the output-assign list for "XV-88" and the internal
     // wave list, read from "waves_int.txt" in `resources`.
     explicit ValueLists(const std::filesystem::path& resources = DefaultResourceFolder());
+
+    // The list a parameter row names.
+    const TextList& list(ListId id) const override;
 
     // Rebuilds the output-assign list for `model` ("XV-88", "XV-3080" or
     // "XV-5080"): 8, 11 or 14 entries, "TONE" always last.
@@ -49,6 +50,9 @@ public:
     TextList PanTextList;        // "L64" .. "CNT" .. "R63"
     TextList NoteNameList;       // 1-based: entry n + 1 names MIDI note n, entries 1..132
     TextList OutputAssignList;   // per model
+    // Matrix control sources (0 "OFF", 1..95 controllers, 96 "Bend" .. 109
+    // "TVA Env") and destinations (0 "OFF" .. 33 "MFX4").
+    TextList MatrixSourceList, MatrixDestinationList;
 
     // Internal waves; wave number 0 names "no wave".
     WaveList IntWaveList;

@@ -15,12 +15,6 @@ void TakeChoices(const MidiSetup& setup, PortSettings& s) {
 
 }  // namespace
 
-std::string NoteName(int note) {
-    static const char* const letters[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    if (note < 0 || note > 127) return {};
-    return letters[note % 12] + std::to_string(note / 12 - 1);
-}
-
 MidiSetup::MidiSetup(Editor& editor)
     : MidiInX(editor.midiSystem, MidiInTag),
       MIDIkbd(editor.midiSystem, KeyboardInTag),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device_link/midi_port.h"
+#include "ground/display_rules.h"
 #include "ground/view_events.h"
 
 namespace melkora {
@@ -21,8 +22,6 @@ inline constexpr const char* KeyboardInTag = "MIDI IN - Keyboard Controller";
 inline constexpr const char* MidiOutTag = "MIDI OUT -  Sysex";
 inline constexpr const char* NoteTimer = "NoteTm";
 
-// "C-1" for note 0, "C4" for note 60, "G9" for note 127; empty outside 0..127.
-std::string NoteName(int note);
 
 class MidiSetup : public ViewListener {
 public:

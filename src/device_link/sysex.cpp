@@ -70,8 +70,9 @@ void SysexLink::send(Bytes message, bool showOnLine) {
     if (onSent) onSent(message);
 }
 
-void SysexLink::SendDT1(const Address& address, std::span<const std::uint8_t> data) {
+const Bytes& SysexLink::SendDT1(const Address& address, std::span<const std::uint8_t> data) {
     send(BuildDT1(deviceId_, address, data), true);
+    return lastSysex_;
 }
 
 void SysexLink::SendRQ1(const Address& address, const Address& size) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ground/address_map.h"
+#include "ground/edit_path.h"
 
 namespace melkora {
 
@@ -35,7 +36,7 @@ std::string ByteText(std::span<const std::uint8_t> message);
 // The message line form: " Syx: " + byte text, or " Message: N Bytes" when long.
 std::string MessageLineText(std::span<const std::uint8_t> message);
 
-class SysexLink {
+class SysexLink : public MessageSender {
 public:
     SysexLink(const ViewEvents& events) : events_(events) {}
 
@@ -45,7 +46,8 @@ public:
     std::uint8_t deviceId() const { return deviceId_; }
     void setDeviceId(std::uint8_t id);
 
-    void SendDT1(const Address& address, std::span<const std::uint8_t> data);
+    // Returns the message as sent.
+    const Bytes& SendDT1(const Address& address, std::span<const std::uint8_t> data) override;
     void SendRQ1(const Address& address, const Address& size);
     void RequestBlock(int a1, int a2, int a3, int a4, int s1, int s2, int s3, int s4);
     void SendIdentityRequest();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ground/address_map.h"
@@ -15,6 +16,19 @@ namespace melkora {
 enum class EffectKind { Mfx, Chorus, Reverb };
 // Which window's effect summary labels a received effect block fills.
 enum class SummaryWindow { Patch, Rhythm };
+
+// A parameter now shows `text` for `value`: sent by every edit and every
+// show operation. `displaying` is set while windows are being filled from
+// the images (controls then move to the value); `source` is the control that
+// made the edit, which already shows the value (nullptr for any other origin).
+struct ParamShown {
+    BlockRef ref;
+    int offset = 0;
+    int value = 0;
+    std::string_view text;
+    bool displaying = false;
+    const void* source = nullptr;
+};
 
 class ViewListener {
 public:
@@ -47,6 +61,13 @@ public:
     virtual void progressWindowClose() {}
     // The play channel or play velocity was changed by the keyboard player.
     virtual void playValues(int /*channel*/, int /*velocity*/) {}
+    // One parameter's value and text (see ParamShown).
+    virtual void parameterShown(const ParamShown& /*shown*/) {}
+    // A window must open (and fill itself) or close, if it exists.
+    virtual void openWindow(const std::string& /*name*/) {}
+    virtual void closeWindow(const std::string& /*name*/) {}
+    // The current tone, split key, part or rhythm key changed.
+    virtual void editPositionChanged() {}
     // Insert key of the player: the MIDI command log (Shift) or the last-command window.
     virtual void openCommandWindow(bool /*midiLog*/) {}
 };
@@ -77,6 +98,10 @@ public:
     void receiveWindowChanged() const { each([&](ViewListener& l) { l.receiveWindowChanged(); }); }
     void progressWindowClose() const { each([&](ViewListener& l) { l.progressWindowClose(); }); }
     void playValues(int channel, int velocity) const { each([&](ViewListener& l) { l.playValues(channel, velocity); }); }
+    void parameterShown(const ParamShown& shown) const { each([&](ViewListener& l) { l.parameterShown(shown); }); }
+    void openWindow(const std::string& name) const { each([&](ViewListener& l) { l.openWindow(name); }); }
+    void closeWindow(const std::string& name) const { each([&](ViewListener& l) { l.closeWindow(name); }); }
+    void editPositionChanged() const { each([&](ViewListener& l) { l.editPositionChanged(); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
 
 private:

@@ -223,11 +223,11 @@ void Dispatcher::refresh(const BlockRef& ref) {
             if (ref.selector == ModeSlot) {
                 if (effect) return;  // effect summary, below
                 if (ref.block == block::Tone && state == SeqModePatch && ref.index != ed_.ctx.currentTone) return;
-                ed_.events.blockRefreshed(ref);
+                showPatchBlock(ref);
                 return;
             }
             if (effect || ref.block == block::SKey) return;
-            ed_.events.blockRefreshed(ref);
+            showPatchBlock(ref);
             return;
         case Area::RhythmSlot:
             if (ref.selector == ModeSlot) {
@@ -245,6 +245,18 @@ void Dispatcher::refresh(const BlockRef& ref) {
             return;
         default: return;
     }
+}
+
+void Dispatcher::showPatchBlock(const BlockRef& ref) {
+    PatchOps& patch = ed_.patch;
+    switch (ref.block) {
+        case block::Common: patch.ShowPatchCommon(ref.selector); break;
+        case block::Tmt: patch.ShowTmt(ref.selector); break;
+        case block::Tone: patch.ShowTone(ref.selector, ref.index); break;
+        case block::SKey: patch.ShowSplitKey(ref.selector, ref.index); break;
+        default: break;
+    }
+    ed_.events.blockRefreshed(ref);
 }
 
 void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data) {

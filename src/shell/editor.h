@@ -14,6 +14,8 @@
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
 #include "library/preset_catalogues.h"
+#include "patch/patch_ops.h"
+#include "ground/edit_path.h"
 #include "memory/data_files.h"
 #include "memory/device_requests.h"
 #include "memory/dispatcher.h"
@@ -46,6 +48,7 @@ public:
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
+        patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -85,6 +88,9 @@ public:
     Player player{ctx, link, events, lists};
     // Which child windows exist and which one is active.
     WindowRegistry windows;
+    // Every parameter edit of every family goes through this path.
+    EditPath edits{images, ctx, events, link, lists};
+    PatchOps patch{edits, images, ctx, events, windows, link};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

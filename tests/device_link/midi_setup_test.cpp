@@ -298,7 +298,7 @@ TEST_F(SetupFixture, MalformedInputFromAnyPortIsHarmless) {
 }
 
 TEST(NoteNames, OctavesFromMinusOne) {
-    const std::pair<int, const char*> cases[] = {{0, "C-1"}, {1, "C#-1"}, {60, "C4"}, {69, "A4"}, {127, "G9"}, {128, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{0, "C-1"}, {1, "C#-1"}, {60, "C4"}, {69, "A4"}, {127, "G9"}, {131, "B9"}, {132, ""}, {-1, ""}};
     for (const auto& [n, name] : cases) EXPECT_EQ(NoteName(n), name) << n;
 }
 

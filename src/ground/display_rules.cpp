@@ -1,0 +1,52 @@
+#include "ground/display_rules.h"
+
+#include <algorithm>
+
+namespace melkora {
+
+namespace {
+const std::string Empty;
+std::string Num(int v) { return std::to_string(v); }
+}  // namespace
+
+std::string PanText(int v) {
+    if (v < 64) return "L" + Num(64 - v);
+    if (v == 64) return "CNT";
+    return "R" + Num(v - 64);
+}
+
+std::string NoteName(int note) {
+    static constexpr const char* Letters[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    if (note < 0 || note > MaxNoteName) return "";
+    return Letters[note % 12] + Num(note / 12 - 1);
+}
+
+const std::string& ListText(const TextList& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return Empty;
+    return list[index];
+}
+
+std::string RuleText(Rule rule, int v, const TextList& list) {
+    switch (rule) {
+        case Rule::Number: return Num(v);
+        case Rule::Centred: return Num(v - 64);
+        case Rule::Keyfollow: return Num((v - 64) * 10);
+        case Rule::Negated: return Num(-v);
+        case Rule::PlusOne: return Num(v + 1);
+        case Rule::RandomPitch: return Num(v <= 9 ? v : v <= 19 ? v * 10 - 90 : v * 100 - 1800);
+        case Rule::Pan: return PanText(v);
+        case Rule::Note: return NoteName(v);
+        case Rule::FixOrNumber: return v == 0 ? "FIX" : Num(v);
+        case Rule::OffOrNumber: return v == 0 ? "OFF" : Num(v);
+        case Rule::Rate: return v <= 127 ? Num(v) : ListText(list, v);
+        case Rule::LfoOffset: return v >= 0 && v <= 4 ? Num(v * 50 - 100) : "";
+        case Rule::List: return ListText(list, v);
+        case Rule::ListPlusOne: return ListText(list, v + 1);
+        case Rule::ListReversed: return ListText(list, v != 0 ? 0 : 1);
+        case Rule::Switch: return v != 0 ? "[on]" : "[off]";
+        case Rule::Name: return "";
+    }
+    return "";
+}
+
+}  // namespace melkora

@@ -1,0 +1,67 @@
+#include "ground/edit_path.h"
+
+namespace melkora {
+
+bool EditPath::apply(const BlockKind& kind, const BlockRef& ref, int offset, int value, const void* source) {
+    const Row* row = kind.row(offset);
+    if (!row || row->width == Width::Name || value < 0 || value > WidthMax(row->width)) return false;
+    notify(ref, offset, value, text(*row, value), source);
+    storeAndSend(ref, offset, Encode(row->width, value).span());
+    return true;
+}
+
+bool EditPath::applyName(const BlockKind& kind, const BlockRef& ref, int offset, std::string_view name,
+                         const void* source) {
+    const Row* row = kind.row(offset);
+    if (!row || row->width != Width::Name) return false;
+    std::uint8_t bytes[WidthBytes(Width::Name)];
+    std::string shown;
+    for (int i = 0; i < WidthBytes(Width::Name); ++i) {
+        const unsigned char c = i < static_cast<int>(name.size()) ? name[i] : ' ';
+        bytes[i] = c >= 32 && c <= 126 ? c : ' ';
+        shown.push_back(static_cast<char>(bytes[i]));
+    }
+    notify(ref, offset, 0, shown, source);
+    storeAndSend(ref, offset, bytes);
+    return true;
+}
+
+void EditPath::storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
+    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
+    if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, offset), bytes);
+}
+
+void EditPath::notify(const BlockRef& ref, int offset, int value, std::string_view text, const void* source) const {
+    events_.parameterShown({ref, offset, value, text, ctx_.displayInProgress, source});
+}
+
+int EditPath::value(const Row& row, const BlockRef& ref) const {
+    const int at = MemoryImages::ImageOffset(ref.area, ref.selector, ref.block, ref.index);
+    if (at < 0) return 0;
+    const ImageId image = LayoutOf(ref.area).image;
+    std::uint8_t bytes[4] = {};
+    const int n = row.width == Width::Name ? 1 : WidthBytes(row.width);
+    for (int i = 0; i < n; ++i) bytes[i] = images_.byteAt(image, at + row.offset + i);
+    return Decode(row.width, std::span<const std::uint8_t>(bytes, n));
+}
+
+void EditPath::show(const BlockKind& kind, const BlockRef& ref) { show(kind, ref, 0, kind.size - 1); }
+
+void EditPath::show(const BlockKind& kind, const BlockRef& ref, int first, int last) {
+    DisplayGuard guard(ctx_);
+    for (const Row& row : kind.rows) {
+        if (row.offset < first || row.offset > last) continue;
+        if (row.width == Width::Name) {
+            const Bytes name = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, row.offset,
+                                                  WidthBytes(Width::Name));
+            std::string shown(name.begin(), name.end());
+            shown.resize(WidthBytes(Width::Name), ' ');
+            notify(ref, row.offset, 0, shown, nullptr);
+            continue;
+        }
+        const int v = value(row, ref);
+        notify(ref, row.offset, v, text(row, v), nullptr);
+    }
+}
+
+}  // namespace melkora

@@ -1,0 +1,82 @@
+// The one edit path every parameter family goes through: text -> windows ->
+// image -> one DT1 (unless the display-in-progress flag is set). The
+// families' Set/Apply operations resolve the block and add their own side
+// effects, then call apply(); their Show operations call show().
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ground/address_map.h"
+#include "ground/edit_context.h"
+#include "ground/images.h"
+#include "ground/param_table.h"
+#include "ground/view_events.h"
+
+namespace melkora {
+
+// Where edits go out: frames the message, sends it and returns it as sent.
+class MessageSender {
+public:
+    virtual ~MessageSender() = default;
+    virtual const Bytes& SendDT1(const Address& address, std::span<const std::uint8_t> data) = 0;
+};
+
+// Sets the display-in-progress flag for its lifetime and restores the
+// previous state afterwards, so nested fills and early returns are safe.
+class DisplayGuard {
+public:
+    explicit DisplayGuard(EditContext& ctx) : ctx_(ctx), was_(ctx.displayInProgress) { ctx.displayInProgress = true; }
+    ~DisplayGuard() { ctx_.displayInProgress = was_; }
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+private:
+    EditContext& ctx_;
+    bool was_;
+};
+
+class EditPath {
+public:
+    EditPath(MemoryImages& images, EditContext& ctx, const ViewEvents& events, MessageSender& sender,
+             const ListSource& lists)
+        : images_(images), ctx_(ctx), events_(events), sender_(sender), lists_(lists) {}
+
+    // One parameter of the block `ref` of kind `kind`: shows its text, stores
+    // it with the row's width and sends it unless the display-in-progress
+    // flag is set. Values are not held to the row's range (the instrument may
+    // send any), only to what the width can store. Returns false, doing
+    // nothing, when no row starts at `offset`, the row is a name, or the value
+    // does not fit.
+    bool apply(const BlockKind& kind, const BlockRef& ref, int offset, int value, const void* source = nullptr);
+
+    // A name row: cut or padded with blanks to its 12 characters, characters
+    // outside 32..126 become blanks. Shows, stores, sends as apply() does.
+    bool applyName(const BlockKind& kind, const BlockRef& ref, int offset, std::string_view name,
+                   const void* source = nullptr);
+
+    // Shows every row of the block from the image, with the flag set.
+    void show(const BlockKind& kind, const BlockRef& ref);
+    // Shows the rows in [first, last] of the block from the image, with the flag set.
+    void show(const BlockKind& kind, const BlockRef& ref, int first, int last);
+
+    // The value of a row as the image holds it.
+    int value(const Row& row, const BlockRef& ref) const;
+    std::string text(const Row& row, int value) const { return RowText(row, value, lists_); }
+
+    const ListSource& lists() const { return lists_; }
+    EditContext& context() { return ctx_; }
+
+private:
+    void notify(const BlockRef& ref, int offset, int value, std::string_view text, const void* source) const;
+    void storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
+
+    MemoryImages& images_;
+    EditContext& ctx_;
+    const ViewEvents& events_;
+    MessageSender& sender_;
+    const ListSource& lists_;
+};
+
+}  // namespace melkora

@@ -1,0 +1,39 @@
+#include "shell/param_families.h"
+
+#include "patch/patch_params.h"
+#include "shell/editor.h"
+
+namespace melkora {
+
+namespace {
+
+bool ApplyTmt(Editor& e, const EditTarget&, int offset, int value) {
+    using namespace patch_tmt;
+    PatchOps& p = e.patch;
+    if (offset < KeyLower(0)) return offset == VelocityControl ? p.SetTmtSwitch(offset, value) : p.SetTmtValue(offset, value);
+    const int tone = (offset - ToneSwitch(0)) / 9;
+    const int field = offset - ToneSwitch(tone);
+    if (field == 0) return p.SetTmtSwitch(offset, value);
+    if (field == 1 || field == 2) return p.SetKeyRange(2 * tone + field - 1, value);
+    if (field == 5 || field == 6) return p.SetVelocityRange(2 * tone + field - 5, value);
+    return p.SetTmtValue(offset, value);
+}
+
+constexpr ParamFamily Families[] = {
+    {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }},
+    {&PatchTmtKind, &ApplyTmt},
+    {&PatchToneKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetToneParam(t.tone, o, v); }},
+    {&PatchSplitKeyKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetSplitKeyParam(t.key, o, v); }},
+};
+
+}  // namespace
+
+std::span<const ParamFamily> ParamFamilies() { return Families; }
+
+const ParamFamily* FindParamFamily(std::string_view name) {
+    for (const ParamFamily& f : Families)
+        if (f.kind->cli == name) return &f;
+    return nullptr;
+}
+
+}  // namespace melkora
