@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# melkora-cli texts and set as a user runs them: one tone edit against the
+# virtual instrument, whose memory then holds the byte; bad arguments exit 2
+# with nothing stored.
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+texts=$("$cli" texts patch-tone)
+for line in $'3\t19\t100' $'3\t30\t1200' $'5\t54\t-100' $'10\t149\tDbl N' $'57\t84\t200' $'67\t1\t-63' $'72\t6\tLPF3' $'116\t1\tOM-OUT'; do
+  grep -qxF "$line" <<<"$texts" || fail "texts patch-tone lacks '$line'"
+done
+grep -q $'^11\t' <<<"$texts" && fail "texts lists the second byte of a nibble pair"
+
+out=$("$cli" set patch-tone 136 70 --mode patch --tone 2 --virtual --virtual-save "$work/out.xvb" --data-dir "$work/d")
+[ "$out" = $'6\nF0 41 10 00 10 12 1F 00 23 08 46 70 F7' ] || fail "set printed: $out"
+# Patch-mode tone 2, offset 136, in the saved buffer of the instrument.
+byte=$(od -An -tu1 -j $((66156 + 400 + 137 + 136)) -N1 "$work/out.xvb" | tr -d ' ')
+[ "$byte" = 70 ] || fail "the instrument holds $byte"
+# The editor's own buffer image was saved back too.
+byte=$(od -An -tu1 -j $((66156 + 400 + 137 + 136)) -N1 "$work/d/buffx88.dat" | tr -d ' ')
+[ "$byte" = 70 ] || fail "the buffer image holds $byte"
+
+before=$(md5sum "$work/d/buffx88.dat")
+for args in "patch-tone 3 31" "patch-tone 11 0" "patch-tone 0 1 --tone 5" "no-such-block 0 0" "patch-common 0 1" "patch-common 14 x"; do
+  set +e
+  msg=$("$cli" set $args --data-dir "$work/d" 2>&1 >/dev/null); status=$?
+  set -e
+  [ $status = 2 ] || fail "set $args exited $status"
+  [ "$(wc -l <<<"$msg")" = 1 ] || fail "set $args said: $msg"
+done
+[ "$before" = "$(md5sum "$work/d/buffx88.dat")" ] || fail "a refused set changed the buffer image"
+echo ok
