@@ -70,6 +70,7 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     PortamentoStartList = Words({"PITCH", "NOTE"});
     PatchClockSourceList = Words({"PATCH", "SYSTEM"});
     RhythmClockSourceList = Words({"RHYTHM", "SYSTEM"});
+    WmtVelocityControlList = Words({"OFF", "ON", "RND"});
     AssignTypeList = Words({"SINGLE", "MULTI"});
     WaveGroupTypeList = Words({"INT-WAVE", "SRJV80-EXP", "SRX-EXP", "SAMPLE"});
     PanModeList = Words({"CONTIN", "KEY-ON"});
@@ -164,6 +165,8 @@ const TextList& ValueLists::list(ListId id) const {
         case ListId::LfoFadeMode: return LfoFadeModeList;
         case ListId::AssignType: return AssignTypeList;
         case ListId::TempoNote: return TempoNoteList;
+        case ListId::RhythmClockSource: return RhythmClockSourceList;
+        case ListId::WmtVelocityControl: return WmtVelocityControlList;
     }
     return None;
 }

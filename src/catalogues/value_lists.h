@@ -35,7 +35,7 @@ public:
     TextList PatchCategoryList, BankNameList, PatchRhythmTagList, PatchTypeList, PriorityList;
     TextList PolyMonoList;  // read in reverse by its display rule: a stored 0 shows entry 1
     TextList PortamentoModeList, PortamentoTypeList, PortamentoStartList;
-    TextList PatchClockSourceList, RhythmClockSourceList, AssignTypeList, WaveGroupTypeList;
+    TextList PatchClockSourceList, RhythmClockSourceList, WmtVelocityControlList, AssignTypeList, WaveGroupTypeList;
     TextList PanModeList, EnvModeList, DelayModeList, BiasDirectionList, FilterTypeList;
     TextList LfoWaveformList, LfoFadeModeList, OffOnRevList, GainList, TempoNoteList;
     TextList MfxTypeList, ChorusTypeList, ReverbTypeList, ReverbCharacterList;

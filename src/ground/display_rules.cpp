@@ -38,6 +38,9 @@ std::string RuleText(Rule rule, int v, const TextList& list) {
         case Rule::Note: return NoteName(v);
         case Rule::FixOrNumber: return v == 0 ? "FIX" : Num(v);
         case Rule::OffOrNumber: return v == 0 ? "OFF" : Num(v);
+        case Rule::OnIfOne: return v == 1 ? "ON" : "OFF";
+        case Rule::UprOrNumber: return v == 127 ? "UPR" : Num(v);
+        case Rule::LwrOrNumber: return v == 1 ? "LWR" : Num(v);
         case Rule::Rate: return v <= 127 ? Num(v) : ListText(list, v);
         case Rule::LfoOffset: return v >= 0 && v <= 4 ? Num(v * 50 - 100) : "";
         case Rule::List: return ListText(list, v);

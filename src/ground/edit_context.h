@@ -19,6 +19,7 @@ struct EditContext {
     int currentTone = 0;   // 0..3
     int currentSKey = 0;   // 0..87
     int currentKey = 0;    // rhythm key 0..87
+    int currentWaveSlot = 0;  // wave slot 0..3 of the rhythm key
     std::string model = "XV-88";
     // Note previews, the keyboard player and the keyboard controller's notes
     // passed through to the instrument use this channel (0..15) and velocity.

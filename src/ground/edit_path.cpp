@@ -26,6 +26,16 @@ bool EditPath::applyName(const BlockKind& kind, const BlockRef& ref, int offset,
     return true;
 }
 
+bool EditPath::applyBytes(const BlockKind& kind, const BlockRef& ref, int offset, std::span<const std::uint8_t> data) {
+    if (!kind.row(offset) || data.empty() || offset + static_cast<int>(data.size()) > kind.size) return false;
+    for (std::uint8_t b : data)
+        if (b > 0x7F) return false;
+    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, data);
+    show(kind, ref, offset, offset + static_cast<int>(data.size()) - 1);
+    if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, offset), data);
+    return true;
+}
+
 void EditPath::storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
     images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
     if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, offset), bytes);

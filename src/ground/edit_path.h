@@ -56,6 +56,12 @@ public:
     bool applyName(const BlockKind& kind, const BlockRef& ref, int offset, std::string_view name,
                    const void* source = nullptr);
 
+    // Several parameters at once from `offset` on (a wave's group, ID and
+    // numbers): stored, every row they cover shown, sent as one message
+    // unless the flag is set. False, doing nothing, when `offset` starts no
+    // row, the bytes run past the block or a byte is not 7-bit.
+    bool applyBytes(const BlockKind& kind, const BlockRef& ref, int offset, std::span<const std::uint8_t> data);
+
     // Shows every row of the block from the image, with the flag set.
     void show(const BlockKind& kind, const BlockRef& ref);
     // Shows the rows in [first, last] of the block from the image, with the flag set.

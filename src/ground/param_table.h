@@ -47,6 +47,9 @@ enum class Rule : std::uint8_t {
     Note,         // C-1 .. G9
     FixOrNumber,  // 0 "FIX"
     OffOrNumber,  // 0 "OFF"
+    OnIfOne,      // 1 "ON", anything else "OFF"
+    UprOrNumber,  // 127 "UPR"
+    LwrOrNumber,  // 1 "LWR"
     Rate,         // 0..127 the number, 128.. a note length from the row's list
     LfoOffset,    // 0..4: -100, -50, 0, 50, 100
     List,         // the list entry of the value
@@ -61,7 +64,7 @@ enum class ListId : std::uint8_t {
     None, PatchCategory, PatchType, Priority, PolyMono, PortamentoMode, PortamentoType, PortamentoStart,
     PatchClockSource, OutputAssign, MatrixSource, MatrixDestination, Gain, OffOnRev, PanMode,
     WaveGroupType, EnvMode, DelayMode, FilterType, BiasDirection, LfoWaveform, LfoFadeMode, AssignType,
-    TempoNote,
+    TempoNote, RhythmClockSource, WmtVelocityControl,
 };
 
 class ListSource {

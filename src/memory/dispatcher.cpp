@@ -237,11 +237,11 @@ void Dispatcher::refresh(const BlockRef& ref) {
                                                                                        ref.index, 0, NameLength)));
                     return;
                 }
-                ed_.events.blockRefreshed(ref);
+                showRhythmBlock(ref);
                 return;
             }
             if (effect) return;
-            ed_.events.blockRefreshed(ref);
+            showRhythmBlock(ref);
             return;
         default: return;
     }
@@ -256,6 +256,12 @@ void Dispatcher::showPatchBlock(const BlockRef& ref) {
         case block::SKey: patch.ShowSplitKey(ref.selector, ref.index); break;
         default: break;
     }
+    ed_.events.blockRefreshed(ref);
+}
+
+void Dispatcher::showRhythmBlock(const BlockRef& ref) {
+    if (ref.block == block::Common) ed_.rhythm.ShowRhythmCommon(ref.selector);
+    else if (ref.block == block::Key) ed_.rhythm.ShowRhythmKey(ref.selector, ref.index);
     ed_.events.blockRefreshed(ref);
 }
 

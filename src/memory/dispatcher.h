@@ -62,6 +62,7 @@ private:
     void receiveBlock(const BlockLocation& where, std::span<const std::uint8_t> data);
     void refresh(const BlockRef& ref);
     void showPatchBlock(const BlockRef& ref);
+    void showRhythmBlock(const BlockRef& ref);
     void effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data);
     void showStatusText();
 

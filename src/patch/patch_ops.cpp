@@ -71,13 +71,7 @@ bool PatchOps::SetToneWave(int slot, int tone, std::span<const std::uint8_t> dat
     using namespace patch_tone;
     if (tone < 0 || tone >= PatchTones || slot < 0 || slot >= PatchSlots) return false;
     if (data.size() != WaveBytesShort && data.size() != WaveBytesLong) return false;
-    for (std::uint8_t b : data)
-        if (b > 0x7F) return false;
-    const BlockRef ref{Area::PatchSlot, slot, block::Tone, tone};
-    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, WaveGroupType, data);
-    path_.show(PatchToneKind, ref, WaveGroupType, WaveGroupType + static_cast<int>(data.size()) - 1);
-    if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, WaveGroupType), data);
-    return true;
+    return path_.applyBytes(PatchToneKind, {Area::PatchSlot, slot, block::Tone, tone}, WaveGroupType, data);
 }
 
 void PatchOps::ShowPatchCommon(int slot) {

@@ -15,6 +15,7 @@
 #include "device_link/virtual_instrument.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
+#include "rhythm/rhythm_ops.h"
 #include "ground/edit_path.h"
 #include "memory/data_files.h"
 #include "memory/device_requests.h"
@@ -49,6 +50,7 @@ public:
         setPost(uiQueue.poster());
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
+        rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -91,6 +93,7 @@ public:
     // Every parameter edit of every family goes through this path.
     EditPath edits{images, ctx, events, link, lists};
     PatchOps patch{edits, images, ctx, events, windows, link};
+    RhythmOps rhythm{edits, images, ctx};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

@@ -1,6 +1,7 @@
 #include "shell/param_families.h"
 
 #include "patch/patch_params.h"
+#include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -19,11 +20,17 @@ bool ApplyTmt(Editor& e, const EditTarget&, int offset, int value) {
     return p.SetTmtValue(offset, value);
 }
 
+bool ApplyRhythmKey(Editor& e, const EditTarget& t, int offset, int value) {
+    return e.rhythm.SetRhythmToneParam(t.key, offset, value) || e.rhythm.SetRhythmWaveParam(t.key, offset, value);
+}
+
 constexpr ParamFamily Families[] = {
     {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }},
     {&PatchTmtKind, &ApplyTmt},
     {&PatchToneKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetToneParam(t.tone, o, v); }},
     {&PatchSplitKeyKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetSplitKeyParam(t.key, o, v); }},
+    {&RhythmCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.rhythm.SetRhythmCommonParam(o, v); }},
+    {&RhythmKeyKind, &ApplyRhythmKey},
 };
 
 }  // namespace

@@ -23,6 +23,13 @@ byte=$(od -An -tu1 -j $((66156 + 400 + 137 + 136)) -N1 "$work/out.xvb" | tr -d '
 byte=$(od -An -tu1 -j $((66156 + 400 + 137 + 136)) -N1 "$work/d/buffx88.dat" | tr -d ' ')
 [ "$byte" = 70 ] || fail "the buffer image holds $byte"
 
+# A rhythm key past the first block byte, in rhythm mode.
+out=$("$cli" set rhythm-key 149 70 --mode rhythm --key 0 --virtual --virtual-save "$work/out2.xvb" --data-dir "$work/d")
+[ "$out" = $'6\nF0 41 10 00 10 12 1F 10 11 15 46 65 F7' ] || fail "set rhythm-key printed: $out"
+byte=$(od -An -tu1 -j $((621184 + 298 + 149)) -N1 "$work/out2.xvb" | tr -d ' ')
+[ "$byte" = 70 ] || fail "the instrument holds $byte for the rhythm key"
+grep -qxF $'32\t2\tRND' <<<"$("$cli" texts rhythm-key)" || fail "texts rhythm-key lacks RND"
+
 before=$(md5sum "$work/d/buffx88.dat")
 for args in "patch-tone 3 31" "patch-tone 11 0" "patch-tone 0 1 --tone 5" "no-such-block 0 0" "patch-common 0 1" "patch-common 14 x"; do
   set +e
