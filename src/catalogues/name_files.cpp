@@ -1,7 +1,8 @@
 #include "catalogues/name_files.h"
 
-#include <fstream>
 #include <system_error>
+
+#include "memory/file_io.h"
 
 namespace melkora {
 
@@ -20,13 +21,17 @@ fs::path DefaultResourceFolder() {
 }
 
 std::optional<std::vector<std::string>> ReadNameFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    const auto text = ReadTextFile(path.string());
+    if (!text) return std::nullopt;
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
+        start = end + 1;
     }
     return lines;
 }

@@ -14,8 +14,9 @@ namespace melkora {
 std::filesystem::path DefaultResourceFolder();
 
 // Every line of a text file, without line ends (LF or CR LF). A final empty
-// line left by a trailing line end is not a line. std::nullopt when the file
-// cannot be opened.
+// line left by a trailing line end is not a line. Only a regular file is read,
+// and only its first TextFileLimit bytes; std::nullopt when the file cannot be
+// read (missing, a folder, a device or a pipe).
 std::optional<std::vector<std::string>> ReadNameFile(const std::filesystem::path& path);
 
 }  // namespace melkora

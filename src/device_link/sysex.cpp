@@ -59,6 +59,33 @@ std::string MessageLineText(std::span<const std::uint8_t> message) {
     return " Message: " + std::to_string(message.size()) + " Bytes";
 }
 
+Dt1Fault CheckDT1(std::span<const std::uint8_t> m, std::optional<std::uint8_t> deviceId) {
+    // F0 41 dd 00 10 12 a1 a2 a3 a4 data.. sum F7
+    if (m.size() < 12 || m.front() != 0xF0 || m.back() != 0xF7) return Dt1Fault::Framing;
+    if (m[1] != 0x41) return Dt1Fault::OtherMaker;
+    if (m[3] != 0x00 || m[4] != 0x10) return Dt1Fault::OtherModel;
+    if (deviceId && m[2] != *deviceId) return Dt1Fault::OtherDevice;
+    if (m[5] != CmdDT1) return Dt1Fault::NotDataSet;
+    for (std::size_t i = 1; i + 1 < m.size(); ++i)
+        if (m[i] > 0x7F) return Dt1Fault::HighByte;
+    if (Checksum(m.subspan(6, m.size() - 8)) != m[m.size() - 2]) return Dt1Fault::BadChecksum;
+    return Dt1Fault::None;
+}
+
+const char* Dt1FaultText(Dt1Fault fault) {
+    switch (fault) {
+        case Dt1Fault::None: return "";
+        case Dt1Fault::Framing: return "too short for a data set";
+        case Dt1Fault::OtherMaker: return "from another maker";
+        case Dt1Fault::OtherModel: return "for another model";
+        case Dt1Fault::OtherDevice: return "for another device ID";
+        case Dt1Fault::NotDataSet: return "not a data set (DT1)";
+        case Dt1Fault::HighByte: return "data byte above 7F";
+        case Dt1Fault::BadChecksum: return "bad checksum";
+    }
+    return "";
+}
+
 void SysexLink::setDeviceId(std::uint8_t id) { deviceId_ = id & 0x7F; }
 
 void SysexLink::send(Bytes message, bool showOnLine) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ Bytes BuildDT1(std::uint8_t deviceId, const Address& address, std::span<const st
 Bytes BuildRQ1(std::uint8_t deviceId, const Address& address, const Address& size);
 
 extern const Bytes IdentityRequest;  // F0 7E 7F 06 01 F7
+
+// Why a complete System Exclusive message (F0 .. F7) is not a data set that
+// may be stored: cut short, another maker than 41, another model than 00 10,
+// another device ID, another command than DT1, a byte above 7F, a wrong
+// checksum. None when it is one.
+enum class Dt1Fault { None, Framing, OtherMaker, OtherModel, OtherDevice, NotDataSet, HighByte, BadChecksum };
+// `deviceId` nullopt accepts any device ID (a file may come from any instrument).
+Dt1Fault CheckDT1(std::span<const std::uint8_t> message, std::optional<std::uint8_t> deviceId);
+// A short text for a fault: "bad checksum", "from another maker", ...
+const char* Dt1FaultText(Dt1Fault fault);
 
 // Byte text: uppercase hex without leading zeros, each byte followed by ",".
 std::string ByteText(std::span<const std::uint8_t> message);

@@ -148,6 +148,11 @@ Bytes MemoryImages::FetchBlock(Area area, int selector, int blockNumber, int blo
     return ClippedRead(image(area), static_cast<long>(pos) + offset, length);
 }
 
+std::uint8_t MemoryImages::FetchByte(Area area, int selector, int blockNumber, int blockIndex, int offset) const {
+    const Bytes b = FetchBlock(area, selector, blockNumber, blockIndex, offset, 1);
+    return b.empty() ? 0 : b[0];
+}
+
 Bytes MemoryImages::FetchRecord(Area area, int selector) const {
     const int first = RecordLayout(LayoutOf(area).record).front().number;
     return FetchBlock(area, selector, first, 0, 0, RecordSize(LayoutOf(area).record));

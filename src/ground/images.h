@@ -114,6 +114,9 @@ public:
     // Reads up to `length` bytes; a read past the end returns what exists.
     Bytes FetchBlock(Area area, int selector, int blockNumber, int blockIndex, int offset,
                      int length) const;
+    // One byte of a block; 0 when the image is too short to hold it (an image
+    // read from a short file) or the block is unknown.
+    std::uint8_t FetchByte(Area area, int selector, int blockNumber, int blockIndex, int offset) const;
 
     // Whole records.
     Bytes FetchRecord(Area area, int selector) const;

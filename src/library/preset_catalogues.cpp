@@ -220,8 +220,7 @@ void PresetCatalogues::refreshUserName(const MemoryImages& images, Area area, in
         case Area::UserPatch: {
             patchNames.set(bank::User, n, UserName(images, area, n));
             // A short user image (read from a short file) has no category byte there: 0.
-            const Bytes category = images.FetchBlock(area, n, block::Common, 0, NameLength, 1);
-            patchCategories[bank::User][n] = category.empty() ? 0 : category[0];
+            patchCategories[bank::User][n] = images.FetchByte(area, n, block::Common, 0, NameLength);
             break;
         }
         case Area::UserRhythm: rhythmNames.set(bank::User, n, UserName(images, area, n)); break;

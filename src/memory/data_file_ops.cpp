@@ -23,8 +23,9 @@ bool IsSyxPath(const std::string& path) {
 SyxLoadResult LoadSyxIntoEditor(Editor& editor, std::span<const std::uint8_t> file) {
     // Each message goes the way of a message from the instrument: whole
     // blocks are stored (and shown) at once, single parameters are queued.
+    // The file may have been saved from an instrument with another device ID.
     return LoadSyx(file, [&editor](std::span<const std::uint8_t> m) {
-        editor.dispatcher.DispatchIncoming(Bytes(m.begin(), m.end()));
+        editor.dispatcher.DispatchFromFile(Bytes(m.begin(), m.end()));
     });
 }
 

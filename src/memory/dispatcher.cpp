@@ -133,12 +133,22 @@ std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data
     return "";
 }
 
-void Dispatcher::DispatchIncoming(const Bytes& m) {
+void Dispatcher::DispatchIncoming(const Bytes& m) { dispatch(m, ed_.link.deviceId()); }
+
+void Dispatcher::DispatchFromFile(const Bytes& m) { dispatch(m, std::nullopt); }
+
+void Dispatcher::dispatch(const Bytes& m, std::optional<std::uint8_t> deviceId) {
+    // Only data sets of this instrument, intact, reach the images: another
+    // synthesizer on the same input or a damaged message changes nothing.
+    const Dt1Fault fault = CheckDT1(m, deviceId);
+    if (fault == Dt1Fault::BadChecksum && ed_.sequenceState != SeqIdle) {
+        // The chain waits for this answer in vain; say why it stopped.
+        ed_.events.statusField(4, ChecksumErrorText);
+    }
+    if (fault != Dt1Fault::None) return;
     const std::size_t length = m.size();
     // Bytes are numbered from 1 at F0: byte 6 the command, 7..10 the address.
-    if (length < 6 || m[5] != CmdDT1) return;
-    auto at = [&](std::size_t n) -> std::uint8_t { return n <= length ? m[n - 1] : 0; };
-    const Address a{at(7), at(8), at(9), at(10)};
+    const Address a{m[6], m[7], m[8], m[9]};
 
     bool whole;
     if (a[0] >= 0x20 || (a[0] == 0x10 && a[2] >= 0x40)) whole = true;
@@ -150,9 +160,7 @@ void Dispatcher::DispatchIncoming(const Bytes& m) {
         queueParameter(m);
         return;
     }
-    std::span<const std::uint8_t> data;
-    if (length > 12) data = std::span<const std::uint8_t>(m).subspan(10, length - 12);
-    DecodeBlock(a, data);
+    DecodeBlock(a, std::span<const std::uint8_t>(m).subspan(10, length - 12));
 }
 
 void Dispatcher::queueParameter(const Bytes& m) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace melkora {
 
 class Editor;
 class ValueLists;
+
+// Status field 4 when a data set arrives damaged while a chain waits for it.
+inline constexpr const char* ChecksumErrorText = "Checksum Error";
 
 // The effect kind of a block number of a performance, patch or rhythm set
 // record (MFX 0x02, chorus 0x04, reverb 0x06); false for other blocks.
@@ -38,8 +42,13 @@ class Dispatcher {
 public:
     explicit Dispatcher(Editor& editor) : ed_(editor) {}
 
-    // One complete System Exclusive message, bytes from F0 to F7.
+    // One complete System Exclusive message, bytes from F0 to F7. Only a
+    // data set (DT1) with maker 41, model 00 10, the current device ID and a
+    // right checksum is taken; anything else is dropped. A bad checksum while
+    // a request chain waits shows "Checksum Error" in status field 4.
     void DispatchIncoming(const Bytes& message);
+    // The same for a message read from a file, which may carry any device ID.
+    void DispatchFromFile(const Bytes& message);
 
     // Entries of the parameter queue: each message from a1 to its end
     // (checksum and F7 included), oldest first. The single-parameter
@@ -58,6 +67,7 @@ public:
     void DecodeBlock(const Address& address, std::span<const std::uint8_t> data);
 
 private:
+    void dispatch(const Bytes& message, std::optional<std::uint8_t> deviceId);
     void queueParameter(const Bytes& message);
     void receiveBlock(const BlockLocation& where, std::span<const std::uint8_t> data);
     void refresh(const BlockRef& ref);

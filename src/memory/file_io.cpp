@@ -99,6 +99,19 @@ std::optional<Bytes> ReadFileBytes(const std::string& path, std::string* error, 
     return bytes;
 }
 
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* error, std::size_t maxBytes) {
+    // One byte more than the limit tells a file that is longer.
+    const auto bytes = ReadFileBytes(path, error, maxBytes + 1, true);
+    if (!bytes) return std::nullopt;
+    std::string text(bytes->begin(), bytes->end());
+    if (text.size() > maxBytes) {
+        text.resize(maxBytes);
+        const std::size_t lastEnd = text.rfind('\n');
+        if (lastEnd != std::string::npos) text.resize(lastEnd + 1);
+    }
+    return text;
+}
+
 bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error,
                      const WriteOptions& options) {
     if (path.empty()) {

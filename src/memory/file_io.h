@@ -19,6 +19,18 @@ namespace melkora {
 std::optional<Bytes> ReadFileBytes(const std::string& path, std::string* error = nullptr,
                                    std::size_t maxBytes = 64u * 1024u * 1024u, bool firstPartOnly = false);
 
+// Every text file the program reads (name lists, the sample list, help,
+// settings) is read through ReadTextFile, never by opening the path directly:
+// a device, a pipe or a huge file named in the settings must neither block
+// the program nor fill its memory.
+constexpr std::size_t TextFileLimit = 1024u * 1024u;
+
+// The text of a regular file, at most its first `maxBytes` bytes: a longer
+// file is cut after the last line end within them. nullopt (and the reason in
+// `error`) for a missing file, a folder, a device, a pipe or an unreadable file.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string* error = nullptr,
+                                        std::size_t maxBytes = TextFileLimit);
+
 // Size of a regular file, nullopt when `path` is not one.
 std::optional<std::uintmax_t> RegularFileSize(const std::string& path);
 

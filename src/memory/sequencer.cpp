@@ -179,7 +179,7 @@ void Sequencer::performance(const BlockRef& ref, Area area, int n) {
     }
     if (s == SeqBulk) {
         setProgress(p);
-        const int msb = ed_.images.FetchBlock(Area::TempPerformance, 0, block::Part, p, 4, 1).at(0);
+        const int msb = ed_.images.FetchByte(Area::TempPerformance, 0, block::Part, p, 4);
         request({PlaysRhythm(msb) ? Area::RhythmSlot : Area::PatchSlot, p, block::Common, 0});
     }
 }
@@ -189,8 +189,7 @@ void Sequencer::patch(const BlockRef& ref) {
     auto next = [&](int b, int i) { request({ref.area, ref.selector, b, i}); };
     switch (ref.block) {
         case block::Common: {
-            const Bytes structure = ed_.images.FetchBlock(ref.area, ref.selector, block::Common, 0, 13, 1);
-            ed_.structures.set(ref.area, ref.selector, structure.empty() ? 0 : structure[0]);
+            ed_.structures.set(ref.area, ref.selector, ed_.images.FetchByte(ref.area, ref.selector, block::Common, 0, 13));
             next(block::Mfx, 0);
             return;
         }

@@ -7,11 +7,6 @@
 
 namespace melkora {
 
-namespace {
-// Only the start of an oversized settings file is read; the editor's lines are at its top.
-constexpr std::size_t SettingsReadLimit = 1024 * 1024;
-}
-
 std::string EditorSettings::line(int n) const {
     return n >= 0 && n < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(n)] : std::string();
 }
@@ -114,21 +109,22 @@ bool WriteSettings(const std::string& folder, const EditorSettings& settings, co
 
 bool ReadSettings(const std::string& folder, const SettingsValues& values, std::string* error) {
     const std::string path = JoinPath(folder, SettingsFileName);
-    auto bytes = ReadFileBytes(path, nullptr, SettingsReadLimit, true);
-    if (!bytes) {
+    // Only the start of an oversized settings file is read; the editor's lines are at its top.
+    auto text = ReadTextFile(path);
+    if (!text) {
         // The start values: every number 0, every text empty (the model line too).
-        const std::string text = SettingsText(EditorSettings{}, PortSettings{}, ExpansionBoards{}, "");
-        if (!WriteFileAtomic(path, std::string_view(text), error)) {
-            ParseSettings(text, values);
+        const std::string startText = SettingsText(EditorSettings{}, PortSettings{}, ExpansionBoards{}, "");
+        if (!WriteFileAtomic(path, std::string_view(startText), error)) {
+            ParseSettings(startText, values);
             return false;
         }
-        bytes = ReadFileBytes(path, error, SettingsReadLimit, true);
-        if (!bytes) {
-            ParseSettings(text, values);
+        text = ReadTextFile(path, error);
+        if (!text) {
+            ParseSettings(startText, values);
             return false;
         }
     }
-    ParseSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), values);
+    ParseSettings(*text, values);
     return true;
 }
 

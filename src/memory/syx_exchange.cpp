@@ -43,22 +43,6 @@ std::string SyxLoadResult::summary() const {
     return s;
 }
 
-namespace {
-
-// Why a complete F0..F7 message is not a loadable data set; empty when it is.
-std::string CheckDT1(std::span<const std::uint8_t> m) {
-    // F0 41 dd 00 10 12 a1 a2 a3 a4 data.. sum F7
-    if (m.size() < 12) return "too short for a data set";
-    if (m[1] != 0x41 || m[3] != 0x00 || m[4] != 0x10) return "not a message of this instrument family";
-    if (m[5] != CmdDT1) return "not a data set (DT1)";
-    for (std::size_t i = 2; i + 1 < m.size(); ++i)
-        if (m[i] > 0x7F) return "data byte above 7F";
-    const auto body = m.subspan(6, m.size() - 8);  // address and data
-    if (Checksum(body) != m[m.size() - 2]) return "bad checksum";
-    return {};
-}
-
-}  // namespace
 
 SyxLoadResult LoadSyx(std::span<const std::uint8_t> file, const SysexSink& sink) {
     SyxLoadResult result;
@@ -83,9 +67,10 @@ SyxLoadResult LoadSyx(std::span<const std::uint8_t> file, const SysexSink& sink)
         }
         const auto message = file.subspan(start, j - start + 1);
         i = j + 1;
-        const std::string why = CheckDT1(message);
-        if (!why.empty()) {
-            result.problems.push_back({number, start, why});
+        // A file may come from an instrument with any device ID; everything else as from the wire.
+        const Dt1Fault fault = CheckDT1(message, std::nullopt);
+        if (fault != Dt1Fault::None) {
+            result.problems.push_back({number, start, Dt1FaultText(fault)});
             continue;
         }
         if (sink) sink(message);

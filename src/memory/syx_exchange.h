@@ -40,8 +40,10 @@ struct SyxLoadResult {
 using SysexSink = std::function<void(std::span<const std::uint8_t> message)>;
 
 // Splits a .syx file into messages and hands every well-formed DT1 of this
-// instrument family to `sink`. Truncated messages, bad checksums, data bytes
-// above 7 bits, other messages and stray bytes are reported and skipped.
+// instrument family (maker 41, model 00 10, any device ID) to `sink`.
+// Truncated messages, bad checksums, data bytes above 7 bits, messages of
+// other makers or models, other commands and stray bytes are reported, one
+// problem each, and skipped.
 SyxLoadResult LoadSyx(std::span<const std::uint8_t> file, const SysexSink& sink);
 
 // True when a file's bytes look like System Exclusive rather than a raw

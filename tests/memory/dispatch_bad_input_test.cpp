@@ -164,3 +164,34 @@ TEST(DispatchBadInput, NoMessageWritesOutsideTheBlockItNames) {
     }
     EXPECT_GT(messages, 300000);
 }
+
+// Images read from short files: random well-formed and mutated DT1s in every
+// sequence state never write past an image's end, never change its length,
+// and never throw.
+TEST(DispatchBadInput, ShortImagesTakeAnyMessage) {
+    const std::size_t lengths[][3] = {{0, 0, 0}, {1, 1, 1}, {447 + 600, 1581 * 2 + 7, 238 * 3 + 1},
+                                      {68160 + 100, 357696 + 50, 15232 + 13}, {BufferImageSize - 1, UserImageSize - 1, KeyboardImageSize - 1}};
+    std::mt19937 rng(99);
+    for (const auto& len : lengths) {
+        SCOPED_TRACE(std::to_string(len[0]) + " " + std::to_string(len[1]) + " " + std::to_string(len[2]));
+        Editor ed;
+        ed.images.BufferImage.assign(len[0], 0x11);
+        ed.images.UserImage.assign(len[1], 0x12);
+        ed.images.KeyboardImage.assign(len[2], 0x13);
+        ed.sequencer.ReceiveLoad();
+        std::size_t queued = 0;
+        for (int batch = 0; batch < 600; ++batch) {
+            ed.sequenceState = States[rng() % std::size(States)];
+            for (int i = 0; i < 32; ++i) {
+                const Bytes m = rng() % 3 == 0 ? Mutate(rng, ValidDt1(rng)) : ValidDt1(rng);
+                ASSERT_NO_THROW(ed.onIncomingSysex(m));
+            }
+            queued += ed.dispatcher.parameterQueue.size();
+            ed.dispatcher.parameterQueue.clear();
+            ASSERT_EQ(ed.images.BufferImage.size(), len[0]);
+            ASSERT_EQ(ed.images.UserImage.size(), len[1]);
+            ASSERT_EQ(ed.images.KeyboardImage.size(), len[2]);
+        }
+        EXPECT_GT(queued, 0u);
+    }
+}

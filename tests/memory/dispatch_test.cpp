@@ -276,6 +276,86 @@ TEST_F(Dispatch, IgnoredMessagesChangeNothing) {
     }
 }
 
+// Only intact data sets of this instrument at its device ID reach the
+// images; another synthesizer on the same input changes nothing.
+TEST_F(Dispatch, ForeignAndDamagedMessagesAreDropped) {
+    Bytes common(79, ' ');
+    const std::string name = "NOT ROLAND!!";
+    std::copy(name.begin(), name.end(), common.begin());
+    const Address userPatch1{0x30, 0x00, 0x00, 0x00};
+    auto with = [&](std::size_t at, std::uint8_t value) {
+        Bytes m = BuildDT1(0x10, userPatch1, common);
+        m[at] = value;
+        return m;
+    };
+    Bytes cutShort = BuildDT1(0x10, userPatch1, common);
+    cutShort.pop_back();
+    const struct Case {
+        const char* what;
+        Bytes message;
+    } cases[] = {
+        {"maker 43", with(1, 0x43)},
+        {"model 00 11", with(4, 0x11)},
+        {"model 01 10", with(3, 0x01)},
+        {"device 11", BuildDT1(0x11, userPatch1, common)},
+        {"device 7F", BuildDT1(0x7F, userPatch1, common)},
+        {"checksum one off", with(10 + 79, static_cast<std::uint8_t>((with(0, 0xF0)[10 + 79] + 1) & 0x7F))},
+        {"no F7", cutShort},
+        {"a byte above 7F", with(20, 0xC1)},
+        {"a parameter with a bad checksum", [] { Bytes m = BuildDT1(0x10, {0x10, 0x00, 0x00, 0x05}, Bytes{3}); m[11] ^= 1; return m; }()},
+        {"a parameter from device 11", BuildDT1(0x11, {0x10, 0x00, 0x00, 0x05}, Bytes{3})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor e;
+        Recorder r;
+        e.events.add(&r);
+        const MemoryImages before = e.images;
+        e.onIncomingSysex(c.message);
+        EXPECT_EQ(before.UserImage, e.images.UserImage);
+        EXPECT_EQ(before.BufferImage, e.images.BufferImage);
+        EXPECT_TRUE(e.dispatcher.parameterQueue.empty());
+        EXPECT_TRUE(r.fields.empty()) << "nothing is shown while no chain waits";
+        e.events.remove(&r);
+    }
+    // The same message from the instrument itself is stored.
+    ed.onIncomingSysex(BuildDT1(0x10, userPatch1, common));
+    EXPECT_EQ(ed.catalogues.patchNames.at(bank::User, 0), name);
+}
+
+TEST_F(Dispatch, TheCurrentDeviceIdIsTheOneTaken) {
+    ed.link.setDeviceId(0x11);  // an identity reply said device 18
+    ed.onIncomingSysex(BuildDT1(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(12, 7)));
+    EXPECT_EQ(ed.images.FetchBlock(Area::System, 0, block::ScaleTune, 0, 0, 12), Bytes(12, 0));
+    ed.onIncomingSysex(BuildDT1(0x11, {0x00, 0x00, 0x10, 0x00}, Bytes(12, 7)));
+    EXPECT_EQ(ed.images.FetchBlock(Area::System, 0, block::ScaleTune, 0, 0, 12), Bytes(12, 7));
+}
+
+// A damaged answer ends the chain (nothing is stored, nothing more asked) and
+// says so in status field 4; outside a chain a damaged message is dropped quietly.
+TEST_F(Dispatch, ABadChecksumDuringATransferShowsChecksumError) {
+    struct Asked : MidiOutput {
+        int requests = 0;
+        bool sendShort(std::uint8_t, std::uint8_t, std::uint8_t) override { return true; }
+        bool sendSysex(const Bytes& m) override { requests += m.size() > 5 && m[5] == CmdRQ1; return true; }
+    } out;
+    ed.link.setOutput(&out);
+    Bytes answer = BuildDT1(0x10, {0x10, 0x00, 0x00, 0x00}, Bytes(53, 0x41));
+    answer[answer.size() - 2] = static_cast<std::uint8_t>((answer[answer.size() - 2] + 1) & 0x7F);
+    for (const int state : {SeqIdle, SeqSingle, SeqBulk}) {
+        SCOPED_TRACE(state);
+        rec.fields.clear();
+        out.requests = 0;
+        ed.sequenceState = state;
+        ed.onIncomingSysex(answer);
+        EXPECT_EQ(ed.images.FetchBlock(Area::TempPerformance, 0, block::Common, 0, 0, 53), Bytes(53, 0));
+        EXPECT_EQ(out.requests, 0);
+        if (state == SeqIdle) EXPECT_TRUE(rec.fields.empty());
+        else EXPECT_EQ(rec.fields, (std::vector<std::pair<int, std::string>>{{4, "Checksum Error"}}));
+    }
+    ed.link.setOutput(nullptr);
+}
+
 TEST_F(Dispatch, UserCommonBlocksUpdateTheNameLists) {
     Bytes common(79, ' ');
     const std::string name = "Warm Strings";

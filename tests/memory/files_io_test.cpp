@@ -75,6 +75,40 @@ TEST(FileIo, ReadsRegularFilesOnly) {
     EXPECT_EQ(ReadFileBytes(dir.file("data"), &error, 2, true), (Bytes{1, 2}));
 }
 
+TEST(FileIo, TextFilesAreRegularFilesReadUpToTheLimit) {
+    TempFolder dir;
+    dir.write("names.txt", std::string("aa\nbb\r\ncc"));
+    std::string error;
+    EXPECT_EQ(ReadTextFile(dir.file("names.txt"), &error), "aa\nbb\r\ncc");
+    // A longer file is cut after its last whole line within the limit.
+    EXPECT_EQ(ReadTextFile(dir.file("names.txt"), &error, 5), "aa\n");
+    EXPECT_EQ(ReadTextFile(dir.file("names.txt"), &error, 7), "aa\nbb\r\n");
+    EXPECT_EQ(ReadTextFile(dir.file("names.txt"), &error, 8), "aa\nbb\r\n");
+    EXPECT_EQ(ReadTextFile(dir.file("names.txt"), &error, 9), "aa\nbb\r\ncc");
+    // One line longer than the limit: its start.
+    dir.write("one.txt", std::string(100, 'x'));
+    EXPECT_EQ(ReadTextFile(dir.file("one.txt"), &error, 10), std::string(10, 'x'));
+    // An oversized file never takes more than the limit.
+    std::string big;
+    while (big.size() < 3 * TextFileLimit) big += "Wave name " + std::to_string(big.size()) + "\n";
+    dir.write("big.txt", big);
+    const auto text = ReadTextFile(dir.file("big.txt"), &error);
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->size(), TextFileLimit);
+    EXPECT_GT(text->size(), TextFileLimit - 40);
+    EXPECT_EQ(text->back(), '\n');
+    EXPECT_EQ(*text, big.substr(0, text->size()));
+#ifndef _WIN32
+    // Neither a pipe (which would block for ever) nor an endless device is read.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    for (const std::string& bad : {dir.file("pipe"), std::string("/dev/zero"), dir.file("sub"), dir.file("none")}) {
+        error.clear();
+        EXPECT_FALSE(ReadTextFile(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+#endif
+}
+
 TEST(DataFolder, ChosenFolderIsCreatedAndAFileInItsPlaceRefused) {
     TempFolder dir;
     std::string folder, error;

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "catalogues/wave_lists.h"
+#include "memory/settings.h"
 #include "memory/startup.h"
 #include "shell/editor.h"
 #include "temp_folder.h"
@@ -141,6 +149,58 @@ TEST(StartUp, WithoutADataFolderNothingIsReadOrWritten) {
     std::filesystem::current_path(keep);
     EXPECT_EQ(dir.entries(), 1u);
 }
+
+#ifndef _WIN32
+// The sample list and the board name files are whatever the settings name:
+// a pipe, an endless device or a huge file must not hang start-up or fill
+// memory. Such a list counts as unreadable; a huge one is read up to the limit.
+TEST(StartUp, TextFilesThatAreNoFilesDoNotHangOrFillMemory) {
+    TempFolder dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::string huge;
+    int hugeLines = 0;
+    while (huge.size() < 2 * TextFileLimit) huge += "Sample " + std::to_string(hugeLines++) + "\r\n";
+    dir.write("huge.txt", huge);
+    std::filesystem::create_directory(dir.file("ExtCards"));
+    const struct Case {
+        const char* what;
+        std::string path;
+        bool readable;
+    } cases[] = {
+        {"a pipe", dir.file("pipe"), false},
+        {"/dev/zero", "/dev/zero", false},
+        {"a huge file", dir.file("huge.txt"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Sample list named in the settings, read at start-up.
+        EditorSettings settings;
+        settings.setLine(NameListPathLine, c.path);
+        ASSERT_TRUE(WriteSettings(dir.path(), settings, PortSettings{}, ExpansionBoards{}, "XV-88"));
+        Editor editor;
+        editor.dataFolder = dir.path();
+        StartUp(editor);
+        const WaveList& samples = editor.catalogues.SampleWaveList;
+        if (c.readable) {
+            EXPECT_GT(samples.count, 1000);
+            EXPECT_LT(samples.count, hugeLines);
+            EXPECT_EQ(samples.name(1), "Sample 0");
+            EXPECT_EQ(samples.name(samples.count), "Sample " + std::to_string(samples.count - 1));
+        } else {
+            EXPECT_EQ(samples.count, 4096);
+        }
+        // A board's wave name file.
+        const std::filesystem::path board = std::filesystem::path(dir.file("ExtCards")) / BoardFileName(BoardKind::Srx, 1, 'w');
+        std::filesystem::remove(board);
+        std::filesystem::create_symlink(c.path, board);
+        ExpansionBoards boards;
+        boards.choose(BoardKind::Srx, 0, 1);
+        const WaveList waves = ReadBoardWaveList(dir.file("ExtCards"), boards, BoardKind::Srx);
+        if (c.readable) EXPECT_EQ(waves.name(3), "Sample 2");
+        else EXPECT_EQ(waves.count, 127);
+    }
+}
+#endif
 
 TEST(StartUp, CommandLinePath) {
     const std::vector<std::pair<std::string, std::string>> cases{

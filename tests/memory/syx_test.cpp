@@ -171,6 +171,30 @@ TEST(Syx, APartlyDamagedFileLoadsAndSaysWhatWasSkipped) {
     EXPECT_EQ(editor.images.BufferImage[29], Pattern(30, 1)[29]);
 }
 
+// A file may come from an instrument set to any device ID; messages of other
+// makers or models are dropped and named in the report.
+TEST(Syx, AnyDeviceIdLoadsAndForeignMessagesAreReported) {
+    const Bytes device11 = BuildDT1(0x11, {0x00, 0x00, 0x10, 0x00}, Pattern(12, 1));
+    const Bytes device7F = BuildDT1(0x7F, {0x00, 0x00, 0x11, 0x00}, Pattern(12, 2));
+    Bytes otherMaker = BuildDT1(0x10, {0x00, 0x00, 0x12, 0x00}, Pattern(12, 3));
+    otherMaker[1] = 0x43;
+    Bytes otherModel = BuildDT1(0x10, {0x00, 0x00, 0x13, 0x00}, Pattern(12, 4));
+    otherModel[4] = 0x6A;
+    Bytes file;
+    for (const Bytes* m : std::initializer_list<const Bytes*>{&device11, &otherMaker, &device7F, &otherModel}) file.insert(file.end(), m->begin(), m->end());
+    TempFolder dir;
+    dir.write("mixed.syx", file);
+    Editor editor;  // device ID 10
+    std::string detail;
+    EXPECT_TRUE(LoadDataFile(editor, dir.file("mixed.syx"), &detail));
+    EXPECT_EQ(detail, "2 messages loaded, 2 problems\nmessage 2 at byte 24: from another maker\n"
+                      "message 4 at byte 72: for another model");
+    EXPECT_EQ(editor.images.FetchBlock(Area::System, 0, block::ScaleTune, 0, 0, 12), Pattern(12, 1));
+    EXPECT_EQ(editor.images.FetchBlock(Area::System, 0, block::ScaleTune, 1, 0, 12), Pattern(12, 2));
+    EXPECT_EQ(editor.images.FetchBlock(Area::System, 0, block::ScaleTune, 2, 0, 12), Bytes(12, 0));
+    EXPECT_EQ(editor.images.FetchBlock(Area::System, 0, block::ScaleTune, 3, 0, 12), Bytes(12, 0));
+}
+
 TEST(Syx, BadFilesLoadNothing) {
     TempFolder dir;
     dir.write("empty.xvt", Bytes{});

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "memory/file_io.h"
 #include "memory/startup.h"
 
 namespace melkora {
@@ -87,9 +88,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(false);
     const QString path = helpFile();
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly))
-        browser_->setHtml(QString::fromUtf8(f.readAll()));
+    // Read as every text file is: a regular file only, and not without end.
+    if (const auto text = ReadTextFile(path.toStdString()))
+        browser_->setHtml(QString::fromStdString(*text));
     else
         browser_->setPlainText("The help text " + path + " was not found.");
     auto* layout = new QVBoxLayout(this);
