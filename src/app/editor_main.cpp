@@ -13,6 +13,7 @@
 #include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
+#include "patch/ui/patch_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
+        melkora::InstallPatchWindows(editor, *frame);
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();

@@ -417,6 +417,10 @@ void MainWindow::CloseModeWindows(int group) {
     for (const QString& n : names + AlwaysClosed) hideChild(n);
 }
 
+void MainWindow::openWindow(const std::string& name) { showChild(QString::fromStdString(name)); }
+
+void MainWindow::closeWindow(const std::string& name) { hideChild(QString::fromStdString(name)); }
+
 void MainWindow::ShowPatchEditor(int code) {
     for (const QString& n : PatchSubEditors) hideChild(n);
     const QString open = patchEditorFor(code);

@@ -108,6 +108,8 @@ public:
     void message(const std::string& text) override;
     void playValues(int channel, int velocity) override;
     void openCommandWindow(bool midiLog) override;
+    void openWindow(const std::string& name) override;
+    void closeWindow(const std::string& name) override;
 
 signals:
     // The editing mode changed (the mixer and the system window's sound-mode marks follow).

@@ -1,0 +1,193 @@
+#include "patch/ui/patch_windows.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QShowEvent>
+
+#include "patch/patch_params.h"
+#include "shell/editor.h"
+#include "shell/ui/main_window.h"
+
+namespace melkora {
+
+namespace {
+
+using C = Ctl;
+
+// Menu entries that read differently from the value texts.
+constexpr const char* MonoPolyMenu[] = {"MONO", "POLY"};
+constexpr const char* ToneDelayMenu[] = {"NORMAL", "HOLD", "KEY-OFF NOR", "KEY-OFF-DEC"};
+constexpr const char* LfoWaveformMenu[] = {"SINUS",  "TRIANGLE", "SAW-UP", "SAW-DN", "SQUARE", "RANDOM",
+                                           "BEND-UP", "BEND-DN",  "TRP",    "S+H",    " CHS"};
+
+// ---- F_ComOut ----------------------------------------------------------------
+constexpr Binding CommonOutput[] = {
+    {13, C::Label, 0, 0},  {16, C::Label, 1, 0},  {22, C::Label, 2, 0, MonoPolyMenu}, {26, C::Label, 3, 0},
+    {27, C::Label, 4, 0},  {28, C::Label, 5, 0},  {30, C::Label, 6, 0},  {39, C::Label, 7, 0},
+    {23, C::Switch, 8, 0}, {24, C::Switch, 9, 0}, {25, C::Switch, 10, 0}, {33, C::Switch, 11, 0},
+    {40, C::Switch, 12, 0},
+    {15, C::HSlider, 0, 1},  {17, C::HSlider, 1, 1},  {18, C::HSlider, 2, 1},  {19, C::HSlider, 3, 1},
+    {20, C::HSlider, 4, 1},  {21, C::HSlider, 5, 1},  {29, C::HSlider, 6, 1},  {31, C::HSlider, 7, 1},
+    {34, C::HSlider, 8, 1},  {35, C::HSlider, 9, 1},  {36, C::HSlider, 10, 1}, {37, C::HSlider, 11, 1},
+    {38, C::HSlider, 12, 1}, {41, C::HSlider, 13, 1}, {42, C::HSlider, 14, 1},
+    {14, C::VSlider, 0, 2},
+};
+constexpr PanelDecl CommonOutputPanels[] = {{"", CommonOutput}};
+
+// ---- E_TonePar -----------------------------------------------------------------
+constexpr Binding ToneParameters[] = {
+    {1, C::HSlider, 0, 0},  {2, C::HSlider, 1, 0},  {3, C::HSlider, 2, 0},  {4, C::HSlider, 3, 0},
+    {5, C::HSlider, 4, 0},  {6, C::HSlider, 5, 0},  {7, C::HSlider, 6, 0},  {8, C::HSlider, 7, 0},
+    {10, C::HSlider, 8, 0}, {9, C::Label, 9, 0, ToneDelayMenu},
+    {52, C::HSlider, 0, 1}, {53, C::HSlider, 1, 1}, {54, C::HSlider, 2, 1}, {55, C::HSlider, 3, 1},
+    {56, C::HSlider, 4, 1}, {57, C::HSlider, 5, 1}, {17, C::Label, 6, 1},
+    {0, C::VSlider, 0, 2},
+};
+constexpr PanelDecl ToneParameterPanels[] = {{"", ToneParameters}};
+
+// ---- E_Send --------------------------------------------------------------------
+constexpr Binding SendLevels[] = {
+    {12, C::HSlider, 0, 0}, {13, C::HSlider, 1, 0}, {14, C::HSlider, 2, 0}, {15, C::HSlider, 3, 0}, {16, C::HSlider, 4, 0},
+};
+constexpr Binding ReceiveFilters[] = {
+    {18, C::HSlider, 0, 0}, {19, C::HSlider, 1, 0}, {20, C::HSlider, 2, 0}, {21, C::HSlider, 3, 0}, {22, C::HSlider, 4, 0},
+};
+constexpr PanelDecl SendPanels[] = {{"Send Levels", SendLevels}, {"Receive Filters", ReceiveFilters}};
+
+// ---- E_CntSw -------------------------------------------------------------------
+template <int Control>
+constexpr Binding ControlSwitches[] = {
+    {23 + 4 * Control, C::HSlider, 0, 0}, {24 + 4 * Control, C::HSlider, 1, 0},
+    {25 + 4 * Control, C::HSlider, 2, 0}, {26 + 4 * Control, C::HSlider, 3, 0},
+};
+constexpr PanelDecl ControlSwitchPanels[] = {{"Control 1", ControlSwitches<0>}, {"Control 2", ControlSwitches<1>},
+                                             {"Control 3", ControlSwitches<2>}, {"Control 4", ControlSwitches<3>}};
+
+// ---- E_LFO ---------------------------------------------------------------------
+template <int First>
+constexpr Binding Lfo[] = {
+    {First, C::Label, 0, 0, LfoWaveformMenu},
+    {First + 1, C::HSlider, 1, 0},  {First + 3, C::HSlider, 2, 0},  {First + 4, C::HSlider, 3, 0},
+    {First + 5, C::HSlider, 4, 0},  {First + 6, C::HSlider, 5, 0},  {First + 7, C::HSlider, 6, 0},
+    {First + 8, C::HSlider, 7, 0},  {First + 9, C::HSlider, 8, 0},  {First + 10, C::HSlider, 9, 0},
+    {First + 11, C::HSlider, 10, 0}, {First + 12, C::HSlider, 11, 0}, {First + 13, C::HSlider, 12, 0},
+};
+constexpr PanelDecl LfoPanels[] = {{"LFO 1", Lfo<109>}, {"LFO 2", Lfo<123>}};
+
+struct WindowDecl {
+    const char* name;
+    PatchEditorWindow::Block block;
+    const char* title;
+    std::span<const PanelDecl> panels;
+};
+constexpr WindowDecl Windows[] = {
+    {"F_ComOut", PatchEditorWindow::Block::Common, "Patch Common Output", CommonOutputPanels},
+    {"E_TonePar", PatchEditorWindow::Block::Tone, "Patch Tone Parameters", ToneParameterPanels},
+    {"E_Send", PatchEditorWindow::Block::Tone, "Sends and Receive", SendPanels},
+    {"E_CntSw", PatchEditorWindow::Block::Tone, "Control Switches", ControlSwitchPanels},
+    {"E_LFO", PatchEditorWindow::Block::Tone, "LFO ", LfoPanels},
+};
+
+}  // namespace
+
+PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block block, const QString& title,
+                                     std::span<const PanelDecl> panels, QWidget* parent)
+    : QWidget(parent), editor_(editor), name_(name), block_(block), title_(title) {
+    auto* layout = new QGridLayout(this);
+    const bool tone = block == Block::Tone;
+    const BlockKind& kind = tone ? PatchToneKind : PatchCommonKind;
+    auto resolve = [this, tone] {
+        return tone ? editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone) : editor_.patch.patchBlock(block::Common);
+    };
+    ParamPanel::Apply apply;
+    if (tone)
+        apply = [this](int offset, int value, const void* source) {
+            return editor_.patch.SetToneParam(editor_.ctx.currentTone, offset, value, source);
+        };
+    else
+        apply = [this](int offset, int value, const void* source) { return editor_.patch.SetCommonParam(offset, value, source); };
+
+    int row = 0;
+    if (tone) {
+        auto* buttons = new QGroupBox("Tone Select", this);
+        auto* h = new QHBoxLayout(buttons);
+        toneButtons_ = new OptionGroup(this);
+        for (int t = 0; t < 4; ++t) {
+            auto* b = new PushPanel(QString::number(t + 1), buttons);
+            b->setObjectName(QString("SSTONE%1").arg(t));
+            b->setMinimumSize(36, 24);
+            h->addWidget(b);
+            toneButtons_->add(b);
+        }
+        connect(toneButtons_, &OptionGroup::chosenChanged, this, [this](int t) {
+            editor_.ctx.currentTone = t;
+            editor_.events.editPositionChanged();
+        });
+        layout->addWidget(buttons, row++, 0, 1, 2, Qt::AlignLeft);
+    }
+    const int columns = panels.size() > 1 ? 2 : 1;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        auto* panel = new ParamPanel(editor_, kind, resolve, apply, panels[i].bindings, this);
+        panels_.push_back(panel);
+        QWidget* holder = panel;
+        if (*panels[i].group) {
+            auto* box = new QGroupBox(panels[i].group, this);
+            auto* v = new QVBoxLayout(box);
+            v->setContentsMargins(2, 2, 2, 2);
+            v->addWidget(panel);
+            holder = box;
+        }
+        layout->addWidget(holder, row + static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+    }
+    setWindowTitle(caption());
+    editor_.events.add(this);
+}
+
+PatchEditorWindow::~PatchEditorWindow() { editor_.events.remove(this); }
+
+ParamPanel* PatchEditorWindow::panelOf(int offset) const {
+    for (ParamPanel* p : panels_)
+        if (p->valueLabel(offset)) return p;
+    return nullptr;
+}
+
+QString PatchEditorWindow::caption() const {
+    const bool performance = editor_.ctx.mode == PerformanceMode;
+    const QString part = performance ? QString("[Part %1]").arg(editor_.ctx.currentPart + 1) : QString();
+    if (block_ == Block::Tone)
+        return QString("T:%1 ").arg(editor_.ctx.currentTone + 1) + (performance ? part + " " : QString()) + title_;
+    return (performance ? part + " " : QString()) + title_;
+}
+
+void PatchEditorWindow::fill() {
+    setWindowTitle(caption());
+    if (toneButtons_) toneButtons_->choose(editor_.ctx.currentTone);
+    for (ParamPanel* p : panels_) p->fill();
+}
+
+void PatchEditorWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    editor_.windows.set(name_.toStdString(), WindowActive);
+    fill();
+    if (block_ == Block::Tone) editor_.requests.Request(editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone));
+}
+
+void PatchEditorWindow::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    editor_.windows.set(name_.toStdString(), WindowLoaded);
+}
+
+void PatchEditorWindow::editPositionChanged() {
+    if (!isVisible()) return;
+    fill();
+    if (block_ == Block::Tone) editor_.requests.Request(editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone));
+}
+
+void InstallPatchWindows(Editor& editor, MainWindow& frame) {
+    for (const WindowDecl& w : Windows) {
+        auto* window = new PatchEditorWindow(editor, w.name, w.block, w.title, w.panels);
+        frame.addChildWindow(w.name, window);
+    }
+}
+
+}  // namespace melkora

@@ -1,0 +1,62 @@
+// The patch editor windows built from binding lists: the common output
+// editor and the tone slider editors.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <span>
+#include <vector>
+
+#include "ground/view_events.h"
+#include "shell/ui/param_panel.h"
+
+namespace melkora {
+
+class Editor;
+class MainWindow;
+
+// A titled group of bindings inside an editor window.
+struct PanelDecl {
+    const char* group;  // group caption; empty for none
+    std::span<const Binding> bindings;
+};
+
+// One patch editor: the patch the mode and part choose, its common block or
+// the current tone (with the four tone buttons). Filled when shown and
+// whenever the current tone, part or mode changes while it is shown.
+class PatchEditorWindow : public QWidget, public ViewListener {
+    Q_OBJECT
+public:
+    enum class Block { Common, Tone };
+    PatchEditorWindow(Editor& editor, const QString& name, Block block, const QString& title,
+                      std::span<const PanelDecl> panels, QWidget* parent = nullptr);
+    ~PatchEditorWindow() override;
+
+    const std::vector<ParamPanel*>& panels() const { return panels_; }
+    // The panel that binds `offset`; nullptr when none does.
+    ParamPanel* panelOf(int offset) const;
+    OptionGroup* toneButtons() const { return toneButtons_; }
+    // Caption as the mode and tone make it.
+    QString caption() const;
+    void fill();
+
+    void editPositionChanged() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    Editor& editor_;
+    QString name_;
+    Block block_;
+    QString title_;
+    OptionGroup* toneButtons_ = nullptr;
+    std::vector<ParamPanel*> panels_;
+};
+
+// Creates the windows as child windows of the frame (hidden until opened
+// through ShowPatchEditor).
+void InstallPatchWindows(Editor& editor, MainWindow& frame);
+
+}  // namespace melkora
