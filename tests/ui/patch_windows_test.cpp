@@ -1,0 +1,141 @@
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include "device_link/sysex.h"
+#include "patch/ui/patch_windows.h"
+#include "shell/editor.h"
+#include "shell/ui/main_window.h"
+
+using namespace melkora;
+
+namespace {
+
+std::string Hex(const Bytes& m) {
+    std::string s;
+    char b[4];
+    for (std::uint8_t x : m) {
+        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
+        s += b;
+    }
+    return s;
+}
+
+// Chooses the entry called `text` of the next popup menu once it is open.
+void ChooseFromNextMenu(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        menu->close();
+    });
+}
+
+}  // namespace
+
+class PatchWindowsTest : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        Editor ed;
+        MainWindow frame{ed};
+        std::vector<Bytes> sent;
+        Fixture() {
+            InstallPatchWindows(ed, frame);
+            frame.resize(1200, 900);
+            frame.show();
+            ed.ctx.mode = PatchMode;
+            ed.link.onSent = [this](const Bytes& m) { sent.push_back(m); };
+        }
+        PatchEditorWindow* window(const char* name) { return frame.findChild<PatchEditorWindow*>(name); }
+        std::vector<std::string> dataSets() const {
+            std::vector<std::string> out;
+            for (const Bytes& m : sent)
+                if (m.size() > 5 && m[5] == CmdDT1) out.push_back(Hex(m));
+            return out;
+        }
+        void setCommonByte(int offset, int value) {
+            ed.images.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Common, 0) + offset,
+                              static_cast<std::uint8_t>(value));
+        }
+    };
+
+private slots:
+    void fillingShowsTheImageAndSendsNothing() {
+        Fixture f;
+        f.setCommonByte(14, 100);
+        f.setCommonByte(31, 7);
+        f.setCommonByte(32, 8);
+        f.frame.ShowPatchEditor(0);
+        PatchEditorWindow* w = f.window("F_ComOut");
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->panelOf(14)->text(14), QString("100"));
+        QCOMPARE(w->panelOf(31)->text(31), QString("120"));
+        QCOMPARE(w->panelOf(31)->slider(31)->value(), 120);
+        QVERIFY(f.dataSets().empty());
+    }
+
+    void sliderKeysMenusAndSwitchesSendOneMessageEach() {
+        Fixture f;
+        f.setCommonByte(14, 100);
+        f.frame.ShowPatchEditor(0);
+        ParamPanel* panel = f.window("F_ComOut")->panelOf(14);
+        ParamSlider* level = panel->slider(14);
+        level->setFocus();
+        QTest::keyClick(level, Qt::Key_Up);
+        ChooseFromNextMenu("POLY");
+        QTest::mouseClick(panel->valueLabel(22), Qt::LeftButton);
+        QTest::mouseClick(panel->switchPanel(25), Qt::LeftButton);
+        const std::vector<std::string> expected{"F0 41 10 00 10 12 1F 00 00 0E 65 6E F7",
+                                                "F0 41 10 00 10 12 1F 00 00 16 01 4A F7",
+                                                "F0 41 10 00 10 12 1F 00 00 19 01 47 F7"};
+        QCOMPARE(f.dataSets(), expected);
+        QCOMPARE(panel->text(14), QString("101"));
+        QCOMPARE(panel->text(22), QString("POLY"));
+        QCOMPARE(panel->switchPanel(25)->text(), QString("ON"));
+    }
+
+    // An edit received from the instrument moves the slider; the user's own drag is left alone.
+    void receivedValuesMoveSliders() {
+        Fixture f;
+        f.frame.ShowPatchEditor(12);
+        ParamPanel* panel = f.window("E_TonePar")->panelOf(0);
+        {
+            DisplayGuard guard(f.ed.ctx);
+            f.ed.patch.SetToneParam(0, 0, 90);
+        }
+        QCOMPARE(panel->slider(0)->value(), 90);
+        QCOMPARE(panel->text(0), QString("90"));
+        QVERIFY(f.dataSets().empty());
+    }
+
+    void toneButtonsChangeTheToneForEveryEditor() {
+        Fixture f;
+        f.frame.ShowPatchEditor(30);
+        PatchEditorWindow* lfo = f.window("E_LFO");
+        QVERIFY(lfo->isVisible());
+        f.sent.clear();
+        QTest::mouseClick(lfo->toneButtons()->member(2), Qt::LeftButton);
+        QCOMPARE(f.ed.ctx.currentTone, 2);
+        QCOMPARE(lfo->windowTitle(), QString("T:3 LFO "));
+        // The window asks the instrument for the tone it now shows.
+        QCOMPARE(f.sent.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(Hex(f.sent[0])).left(29), QString("F0 41 10 00 10 11 1F 00 24 00"));
+        f.frame.ShowPatchEditor(0);  // one patch editor at a time
+        QVERIFY(!lfo->isVisible());
+        f.ed.ctx.mode = PerformanceMode;
+        f.ed.ctx.currentPart = 4;
+        f.frame.ShowPatchEditor(12);
+        QCOMPARE(f.window("E_TonePar")->windowTitle(), QString("T:3 [Part 5] Patch Tone Parameters"));
+    }
+};
+
+QTEST_MAIN(PatchWindowsTest)
+#include "patch_windows_test.moc"
