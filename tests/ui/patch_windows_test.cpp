@@ -102,6 +102,31 @@ private slots:
         QCOMPARE(panel->switchPanel(25)->text(), QString("ON"));
     }
 
+    void matrixDestinationAndSplitKeyMenus() {
+        Fixture f;
+        f.frame.ShowPatchEditor(1);
+        ParamPanel* matrix2 = f.window("F_PchMatrix")->panelOf(57);
+        ChooseFromNextMenu("FXM");
+        QTest::mouseClick(matrix2->valueLabel(57), Qt::LeftButton);
+        QCOMPARE(f.dataSets(), std::vector<std::string>{"F0 41 10 00 10 12 1F 00 00 39 1D 0B F7"});
+        QCOMPARE(matrix2->text(57), QString("FXM"));
+
+        // A split key's output menu has no "TONE"; the common one has.
+        f.ed.ctx.currentSKey = 87;
+        f.frame.ShowPatchEditor(51);
+        PatchEditorWindow* split = f.window("G_Split");
+        QCOMPARE(split->windowTitle(), QString("S-Key:C8 Split Key"));
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions()) offered << a->text();
+            menu->close();
+        });
+        QTest::mouseClick(split->panelOf(11)->valueLabel(11), Qt::LeftButton);
+        QCOMPARE(offered, (QStringList{"MFX", "A", "B", "OUT 1", "OUT 2", "OUT 3", "OUT 4"}));
+    }
+
     // An edit received from the instrument moves the slider; the user's own drag is left alone.
     void receivedValuesMoveSliders() {
         Fixture f;

@@ -3,6 +3,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QShowEvent>
+#include <algorithm>
+
+#include "ground/display_rules.h"
 
 #include "patch/patch_params.h"
 #include "shell/editor.h"
@@ -74,6 +77,27 @@ constexpr Binding Lfo[] = {
 };
 constexpr PanelDecl LfoPanels[] = {{"LFO 1", Lfo<109>}, {"LFO 2", Lfo<123>}};
 
+// ---- F_PchMatrix ---------------------------------------------------------------
+template <int Source>
+constexpr Binding Matrix[] = {
+    {Source, C::Label, 0, 0},
+    {Source + 1, C::Label, 1, 0}, {Source + 2, C::HSlider, 2, 0},
+    {Source + 3, C::Label, 3, 0}, {Source + 4, C::HSlider, 4, 0},
+    {Source + 5, C::Label, 5, 0}, {Source + 6, C::HSlider, 6, 0},
+    {Source + 7, C::Label, 7, 0}, {Source + 8, C::HSlider, 8, 0},
+};
+constexpr PanelDecl MatrixPanels[] = {{"Matrix Control 1", Matrix<43>}, {"Matrix Control 2", Matrix<52>},
+                                      {"Matrix Control 3", Matrix<61>}, {"Matrix Control 4", Matrix<70>}};
+
+// ---- G_Split -------------------------------------------------------------------
+constexpr const char* AssignMenu[] = {"SINGLE", "MULTI"};
+constexpr Binding SplitKey[] = {
+    {0, C::HSlider, 0, 0}, {4, C::Label, 1, 0, AssignMenu}, {5, C::HSlider, 2, 0},
+    {6, C::HSlider, 3, 0}, {7, C::HSlider, 4, 0}, {8, C::HSlider, 5, 0}, {9, C::HSlider, 6, 0},
+    {10, C::HSlider, 7, 0}, {11, C::Label, 8, 0},
+};
+constexpr PanelDecl SplitKeyPanels[] = {{"", SplitKey}};
+
 struct WindowDecl {
     const char* name;
     PatchEditorWindow::Block block;
@@ -86,6 +110,8 @@ constexpr WindowDecl Windows[] = {
     {"E_Send", PatchEditorWindow::Block::Tone, "Sends and Receive", SendPanels},
     {"E_CntSw", PatchEditorWindow::Block::Tone, "Control Switches", ControlSwitchPanels},
     {"E_LFO", PatchEditorWindow::Block::Tone, "LFO ", LfoPanels},
+    {"F_PchMatrix", PatchEditorWindow::Block::Common, "Patch Matrix Control", MatrixPanels},
+    {"G_Split", PatchEditorWindow::Block::SplitKey, "Split Key", SplitKeyPanels},
 };
 
 }  // namespace
@@ -95,14 +121,16 @@ PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block 
     : QWidget(parent), editor_(editor), name_(name), block_(block), title_(title) {
     auto* layout = new QGridLayout(this);
     const bool tone = block == Block::Tone;
-    const BlockKind& kind = tone ? PatchToneKind : PatchCommonKind;
-    auto resolve = [this, tone] {
-        return tone ? editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone) : editor_.patch.patchBlock(block::Common);
-    };
+    const BlockKind& kind = tone ? PatchToneKind : block == Block::SplitKey ? PatchSplitKeyKind : PatchCommonKind;
+    auto resolve = [this] { return shownBlock(); };
     ParamPanel::Apply apply;
     if (tone)
         apply = [this](int offset, int value, const void* source) {
             return editor_.patch.SetToneParam(editor_.ctx.currentTone, offset, value, source);
+        };
+    else if (block == Block::SplitKey)
+        apply = [this](int offset, int value, const void* source) {
+            return editor_.patch.SetSplitKeyParam(editor_.ctx.currentSKey, offset, value, source);
         };
     else
         apply = [this](int offset, int value, const void* source) { return editor_.patch.SetCommonParam(offset, value, source); };
@@ -151,9 +179,21 @@ ParamPanel* PatchEditorWindow::panelOf(int offset) const {
     return nullptr;
 }
 
+BlockRef PatchEditorWindow::shownBlock() const {
+    switch (block_) {
+        case Block::Tone: return editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone);
+        case Block::SplitKey: return editor_.patch.patchBlock(block::SKey, editor_.ctx.currentSKey);
+        case Block::Common: break;
+    }
+    return editor_.patch.patchBlock(block::Common);
+}
+
 QString PatchEditorWindow::caption() const {
     const bool performance = editor_.ctx.mode == PerformanceMode;
     const QString part = performance ? QString("[Part %1]").arg(editor_.ctx.currentPart + 1) : QString();
+    if (block_ == Block::SplitKey)
+        return "S-Key:" + QString::fromStdString(NoteName(editor_.ctx.currentSKey + 21)) + " " +
+               (performance ? part + " " : QString()) + title_;
     if (block_ == Block::Tone)
         return QString("T:%1 ").arg(editor_.ctx.currentTone + 1) + (performance ? part + " " : QString()) + title_;
     return (performance ? part + " " : QString()) + title_;
@@ -168,8 +208,13 @@ void PatchEditorWindow::fill() {
 void PatchEditorWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     editor_.windows.set(name_.toStdString(), WindowActive);
+    if (block_ == Block::SplitKey) {
+        // The wave slider offers the samples the sample list names.
+        if (ParamSlider* wave = panels_.front()->slider(0))
+            wave->setMaximum(std::max(1, editor_.catalogues.SampleWaveList.count));
+    }
     fill();
-    if (block_ == Block::Tone) editor_.requests.Request(editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone));
+    if (block_ == Block::Tone) editor_.requests.Request(shownBlock());
 }
 
 void PatchEditorWindow::hideEvent(QHideEvent* e) {
@@ -180,7 +225,7 @@ void PatchEditorWindow::hideEvent(QHideEvent* e) {
 void PatchEditorWindow::editPositionChanged() {
     if (!isVisible()) return;
     fill();
-    if (block_ == Block::Tone) editor_.requests.Request(editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone));
+    if (block_ != Block::Common) editor_.requests.Request(shownBlock());
 }
 
 void InstallPatchWindows(Editor& editor, MainWindow& frame) {

@@ -27,7 +27,7 @@ struct PanelDecl {
 class PatchEditorWindow : public QWidget, public ViewListener {
     Q_OBJECT
 public:
-    enum class Block { Common, Tone };
+    enum class Block { Common, Tone, SplitKey };
     PatchEditorWindow(Editor& editor, const QString& name, Block block, const QString& title,
                       std::span<const PanelDecl> panels, QWidget* parent = nullptr);
     ~PatchEditorWindow() override;
@@ -36,6 +36,8 @@ public:
     // The panel that binds `offset`; nullptr when none does.
     ParamPanel* panelOf(int offset) const;
     OptionGroup* toneButtons() const { return toneButtons_; }
+    // The block the window shows now: the common block, the current tone or split key.
+    BlockRef shownBlock() const;
     // Caption as the mode and tone make it.
     QString caption() const;
     void fill();
