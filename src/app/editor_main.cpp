@@ -14,6 +14,7 @@
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
 #include "patch/ui/patch_windows.h"
+#include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
         melkora::InstallPatchWindows(editor, *frame);
+        melkora::InstallToneWindows(editor, *frame);
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();

@@ -6,6 +6,7 @@
 
 #include "device_link/sysex.h"
 #include "patch/ui/patch_windows.h"
+#include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -49,6 +50,7 @@ class PatchWindowsTest : public QObject {
         std::vector<Bytes> sent;
         Fixture() {
             InstallPatchWindows(ed, frame);
+            InstallToneWindows(ed, frame);
             frame.resize(1200, 900);
             frame.show();
             ed.ctx.mode = PatchMode;
@@ -125,6 +127,38 @@ private slots:
         });
         QTest::mouseClick(split->panelOf(11)->valueLabel(11), Qt::LeftButton);
         QCOMPARE(offered, (QStringList{"MFX", "A", "B", "OUT 1", "OUT 2", "OUT 3", "OUT 4"}));
+    }
+
+    void toneOverviewOpensGroupEditors() {
+        Fixture f;
+        f.frame.showChild("E_Tone");
+        auto* tone = f.frame.findChild<ToneOverviewWindow*>("E_Tone");
+        QCOMPARE(tone->toneNumber(), QString("TONE 1"));
+        QTest::mouseClick(tone->valueLabel(14), Qt::LeftButton);  // a send level
+        QVERIFY(f.window("E_Send")->isVisible());
+        QTest::mouseClick(tone->groupCaption(8), Qt::LeftButton);  // "LFO 2"
+        QVERIFY(f.window("E_LFO")->isVisible());
+        QVERIFY(!f.window("E_Send")->isVisible());
+        // Another tone: the overview and the open editor both follow.
+        QTest::mouseClick(tone->toneButtons()->member(3), Qt::LeftButton);
+        QCOMPARE(tone->toneNumber(), QString("TONE 4"));
+        QCOMPARE(f.window("E_LFO")->windowTitle(), QString("T:4 LFO "));
+        f.ed.ctx.mode = RhythmMode;
+        tone->fill();
+        QVERIFY(!tone->isVisible());
+    }
+
+    void partialKeySelectionRequestsTheSplitKey() {
+        Fixture f;
+        f.frame.showChild("G_Partial");
+        auto* partial = f.frame.findChild<PartialWindow*>("G_Partial");
+        f.sent.clear();
+        const QRectF a0 = partial->keys()->keyRect(21);
+        QTest::mouseClick(partial->keys(), Qt::LeftButton, {}, a0.center().toPoint() + QPoint(0, 10));
+        QCOMPARE(f.ed.ctx.currentSKey, 0);
+        QCOMPARE(partial->toneNumber(), QString("21:  A0"));
+        QCOMPARE(f.sent.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(Hex(f.sent[0])), QString("F0 41 10 00 10 11 1F 00 30 00 00 00 00 0C 25 F7"));
     }
 
     // An edit received from the instrument moves the slider; the user's own drag is left alone.

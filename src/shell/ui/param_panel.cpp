@@ -99,6 +99,7 @@ void ParamPanel::build(std::span<const Binding> bindings) {
             connect(s, &ParamSlider::edited, this, [this, s, offset = b.offset](int v) { edit(offset, v, s); });
         }
         connect(c.value, &ValuePanel::clicked, this, [this, offset = b.offset] {
+            if (labelAction_ && labelAction_(offset)) return;
             Controls& c = controls_[offset];
             if (HasMenu(*c.row) || !c.menu.empty()) openMenu(c);
             else if (c.slider) SetValueCycle(c.slider);

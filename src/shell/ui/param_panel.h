@@ -50,6 +50,9 @@ public:
 
     // Shows every bound parameter from the image; sends nothing.
     void fill();
+    // A click on a value label runs `action(offset)` first; when it returns
+    // true the label's own menu or slider step is skipped.
+    void setLabelAction(std::function<bool(int offset)> action) { labelAction_ = std::move(action); }
 
     ParamSlider* slider(int offset) const;
     ValuePanel* valueLabel(int offset) const;
@@ -78,6 +81,7 @@ private:
     Apply apply_;
     QGridLayout* grid_;
     std::map<int, Controls> controls_;
+    std::function<bool(int)> labelAction_;
 };
 
 }  // namespace melkora
