@@ -142,7 +142,7 @@ void MidiSetupWindowTest::messageViewsOpenWithInsertAndCloseWithEscape() {
     editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>{5});
     QCOMPARE(frame.messageLineText(), QString(" Syx: F0,41,10,0,10,12,10,0,0,C,5,5F,F7,"));
 
-    QTest::keyClick(&frame, Qt::Key_Insert);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert);
     LastComWindow* last = frame.lastCommandWindow();
     QVERIFY(last);
     QVERIFY(last->isVisible());
@@ -151,7 +151,7 @@ void MidiSetupWindowTest::messageViewsOpenWithInsertAndCloseWithEscape() {
     QTest::keyClick(last, Qt::Key_Escape);
     QVERIFY(!last->isVisible());
 
-    QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
     LogMidiWindow* log = frame.midiLogWindow();
     QVERIFY(log);
     QVERIFY(log->isVisible());

@@ -120,6 +120,14 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     pianoDock_->setWidget(piano_);
     addDockWidget(Qt::BottomDockWidgetArea, pianoDock_);
 
+    // The panels around the work area never hold the keyboard: keys go to
+    // the child windows and the player.
+    for (QWidget* w : {static_cast<QWidget*>(status_), static_cast<QWidget*>(pianoDock_)}) {
+        w->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* inner : w->findChildren<QWidget*>()) inner->setFocusPolicy(Qt::NoFocus);
+    }
+    new PlayerKeys(editor_.player, this);
+
     buildMenus();
     chooseModel(QString::fromStdString(editor_.ctx.model));
     editor_.events.add(this);
@@ -273,6 +281,9 @@ void MainWindow::buildToolbar() {
     spyLab_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     spyLab_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addWidget(spyLab_);
+    // Neither the mode buttons nor the message line take the keyboard (Space
+    // would press a focused mode button instead of silencing the notes).
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::updateEntries() {
@@ -312,6 +323,7 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
 void MainWindow::adoptChild(const QString& name, QMdiSubWindow* sub) {
     if (!sub) return;
     children_[name] = sub;
+    sub->installEventFilter(this);
     editor_.windows.set(name.toStdString(), WindowLoaded);
     connect(sub, &QObject::destroyed, this, [this, name] {
         children_.erase(name);
@@ -566,17 +578,22 @@ void MainWindow::dropEvent(QDropEvent* e) {
     dropDataFile(urls.first().toLocalFile());
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* e) {
-    if (playerKeyPress(editor_.player, e)) {
-        e->accept();
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Hide)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) returnFocusFrom(sub);
+    return QMainWindow::eventFilter(watched, e);
 }
 
-void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-    playerKeyRelease(editor_.player, e);
-    QMainWindow::keyReleaseEvent(e);
+void MainWindow::returnFocusFrom(QMdiSubWindow* hiding) {
+    QWidget* focus = focusWidget();
+    if (!focus || (focus != hiding && !hiding->isAncestorOf(focus))) return;
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (active && active != hiding && active->isVisible()) {
+        QWidget* inner = active->widget() ? active->widget()->focusWidget() : nullptr;
+        (inner ? inner : active)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {

@@ -116,8 +116,7 @@ signals:
     void modelChanged(const QString& model);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -135,6 +134,9 @@ private:
     void linkEntryToWindow(const QString& entry, const QString& window);
     // Registers a sub-window made elsewhere under `name`.
     void adoptChild(const QString& name, QMdiSubWindow* sub);
+    // A child window is hiding: focus inside it goes to the active child
+    // window or the frame, so that no hidden widget keeps the keyboard.
+    void returnFocusFrom(QMdiSubWindow* hiding);
 
     QMdiArea* mdi_;
     QLabel* spyLab_;
