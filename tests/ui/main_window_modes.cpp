@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -222,6 +223,31 @@ private slots:
         QCOMPARE(f.editor.fileParts.bufferExt, std::string("xvb"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toString(), QString("XV-3080"));
+    }
+
+    void modelItemsShowCheckMarks() {
+        Fixture f;
+        // How the menu draws an item: a check mark (non-exclusive) or a radio dot (exclusive).
+        struct MenuLook : QMenu {
+            using QMenu::initStyleOption;
+        };
+        auto* menu = f.frame.findChild<QMenu*>("mnuModel");
+        QVERIFY(menu);
+        const auto look = [menu](const char* item) {
+            QStyleOptionMenuItem option;
+            (menu->*(&MenuLook::initStyleOption))(&option, menu->findChild<QAction*>(item));
+            return option;
+        };
+        // Choosing an item, also the one already checked, leaves exactly that one checked.
+        for (const char* chosen : {"mnuXV3080", "mnuXV3080", "mnuXV88"}) {
+            menu->findChild<QAction*>(chosen)->trigger();
+            for (const char* item : {"mnuXV88", "mnuXV3080"}) {
+                const QStyleOptionMenuItem option = look(item);
+                QCOMPARE(option.checkType, QStyleOptionMenuItem::NonExclusive);
+                QCOMPARE(option.checked, std::string(item) == chosen);
+            }
+        }
+        QCOMPARE(f.editor.ctx.model, std::string("XV-88"));
     }
 
     void droppedFileReportsLoadedOrNot() {

@@ -1,6 +1,5 @@
 #include "shell/ui/main_window.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -225,12 +224,11 @@ void MainWindow::buildMenus() {
     QMenu* setup = menuBar()->addMenu("&Setup");
     QMenu* model = setup->addMenu("XV Model");
     model->setObjectName("mnuModel");
-    auto* group = new QActionGroup(this);
+    // Check marks, not a radio group: chooseModel sets both marks itself.
     model88_ = model->addAction("XV-88");
     model3080_ = model->addAction("XV-3080");
     for (QAction* a : {model88_, model3080_}) {
         a->setCheckable(true);
-        group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { chooseModel(a->text()); });
     }
     model88_->setObjectName("mnuXV88");
