@@ -35,6 +35,13 @@ void ParamSlider::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A horizontal slider also answers the usual keys: Left and Right step
+    // by one, Page Up and Page Down by a page, Home and End go to the ends.
+    const bool usual = code == 37 || code == 39 || (code >= 33 && code <= 36);
+    if (orientation() == Qt::Horizontal && usual && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QSlider::keyPressEvent(e);
+        return;
+    }
     e->ignore();  // the window's key handling (and the player) gets it
 }
 

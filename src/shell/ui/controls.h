@@ -33,9 +33,10 @@ inline const QColor PanelBack{24, 32, 40};
 
 // An integer parameter slider. Value changes are reported as edits unless the
 // shared display-in-progress flag is set (the window is being filled). Up and
-// Down change the value by one at once; every other key is left to the
-// window (and so reaches the keyboard player); the slider itself never reacts
-// to typed characters.
+// Down change the value by one at once; a horizontal slider also answers
+// Left, Right, Page Up, Page Down, Home and End. Every other key is left to
+// the window (and so reaches the keyboard player); the slider itself never
+// reacts to typed characters.
 class ParamSlider : public QSlider {
     Q_OBJECT
 public:
