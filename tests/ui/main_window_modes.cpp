@@ -250,6 +250,30 @@ private slots:
         QCOMPARE(f.editor.ctx.model, std::string("XV-88"));
     }
 
+    void longMessageLineIsElidedInTheMiddle() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        auto* line = f.frame.findChild<QLabel*>("SpyLab");
+        QVERIFY(line);
+        // A short message shows whole; 180 data bytes make a line far wider than the frame.
+        f.editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>{5});
+        QCOMPARE(line->text(), QString(" Syx: F0,41,10,0,10,12,10,0,0,C,5,5F,F7,"));
+        QVERIFY(line->toolTip().isEmpty());
+        f.editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>(180, 0x55));
+        const QString whole = f.frame.messageLineText();
+        QVERIFY(whole.startsWith(" Syx: F0,41,10,0,10,12,10,0,0,C,55,55,") && whole.endsWith(",F7,"));
+        for (int width : {1100, 800}) {
+            f.frame.resize(width, 760);
+            QTRY_COMPARE(f.frame.width(), width);
+            const QString shown = line->text();
+            QVERIFY(shown.contains(QChar(0x2026)));
+            QVERIFY(shown.startsWith(" Syx: F0,41") && shown.endsWith(",F7,"));
+            QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+            QVERIFY(line->geometry().right() < f.frame.width());  // nothing cut at the frame's edge
+            QCOMPARE(line->toolTip(), whole);
+        }
+    }
+
     void droppedFileReportsLoadedOrNot() {
         Fixture f;
         QStringList asked;

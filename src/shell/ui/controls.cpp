@@ -196,6 +196,27 @@ void Grid::dropEvent(QDropEvent* e) {
     emit fileDropped(urls.first().toLocalFile());
 }
 
+// ---- ElidedLabel -----------------------------------------------------------------
+
+void ElidedLabel::setFullText(const QString& text) {
+    full_ = text;
+    elide();
+}
+
+void ElidedLabel::elide() {
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, contentsRect().width()));
+    QLabel::setText(shown);
+    setToolTip(shown == full_ ? QString() : full_);
+}
+
+QSize ElidedLabel::sizeHint() const { return {minimumWidth(), QLabel::sizeHint().height()}; }
+QSize ElidedLabel::minimumSizeHint() const { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    elide();
+}
+
 // ---- status and progress -----------------------------------------------------
 
 PanelStatusBar::PanelStatusBar(std::span<const int> widths, QWidget* parent) : QStatusBar(parent) {

@@ -141,6 +141,26 @@ private:
     void paintCell(int row, int col, const QColor& back, const QColor& text);
 };
 
+// A one-line label for texts that may be longer than the label is wide: such
+// a text is shown elided in the middle, and the whole text is the tool tip.
+// The label never asks for more room than its minimum width.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+    void setFullText(const QString& text);
+    QString fullText() const { return full_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void elide();
+    QString full_;
+};
+
 // A status bar of numbered panels (1-based) with an optional simple text.
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT

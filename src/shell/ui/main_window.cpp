@@ -273,7 +273,7 @@ void MainWindow::buildToolbar() {
     auto* gap = new QWidget(bar);
     gap->setFixedWidth(px(60));
     bar->addWidget(gap);
-    spyLab_ = new QLabel(bar);
+    spyLab_ = new ElidedLabel(bar);
     spyLab_->setObjectName("SpyLab");
     spyLab_->setMinimumWidth(400);
     spyLab_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -617,7 +617,7 @@ void MainWindow::statusField(int field, const std::string& text) {
     status_->setPanelText(field, QString::fromStdString(text));
 }
 
-void MainWindow::messageLine(const std::string& text) { spyLab_->setText(QString::fromStdString(text)); }
+void MainWindow::messageLine(const std::string& text) { spyLab_->setFullText(QString::fromStdString(text)); }
 
 void MainWindow::message(const std::string& text) {
     lastMessage_ = QString::fromStdString(text);

@@ -42,7 +42,8 @@ public:
     QMdiArea* mdi() const { return mdi_; }
     // Status bar panel 1..4.
     QString statusPanel(int field) const;
-    QString messageLineText() const { return spyLab_->text(); }
+    // The message line's whole text (a long one is shown elided).
+    QString messageLineText() const { return spyLab_->fullText(); }
 
     // The MIDI setup window, loaded with the frame (menu item "&Midi Setup ").
     MidiSetupWindow* midiSetup() const { return midiSetup_; }
@@ -139,7 +140,7 @@ private:
     void returnFocusFrom(QMdiSubWindow* hiding);
 
     QMdiArea* mdi_;
-    QLabel* spyLab_;
+    ElidedLabel* spyLab_;
     PanelStatusBar* status_;
     std::array<QToolButton*, 4> modeButtons_{};
     VirtualPiano* piano_;
