@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "device_link/rtmidi_backend.h"
+#include "memory/command_line_file.h"
 #include "memory/data_folder.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<melkora::MainWindow> frame;
     std::unique_ptr<melkora::FileWindows> files;
+    melkora::CommandLineFile commandLineFile(editor);
     const QString commandLine = options.positionalArguments().join(' ');
     auto loadMainWindow = [&] {
         editor.link.setDeviceId(melkora::DefaultDeviceId);
@@ -80,9 +82,10 @@ int main(int argc, char** argv) {
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
-        melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
+        // After the frame is up, so that a file that does not load has its message box over it.
+        commandLineFile.load(commandLine.toStdString());
         if (!startProblems.empty()) editor.events.message(Joined(startProblems).toStdString());
     };
 

@@ -83,6 +83,11 @@ void Player::PlayerKeyUp(int keyCode) {
     held_[key->semitone] = false;
 }
 
+bool Player::holdsKey(int keyCode) const {
+    const NoteKey* key = findNoteKey(keyCode);
+    return key && held_[key->semitone];
+}
+
 bool Player::PianoKeyEntered(int key) {
     if (key < 0 || key > 127) return false;
     if (!played_.empty() && played_.back() == key) return false;

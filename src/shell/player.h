@@ -62,6 +62,8 @@ public:
 
     int baseNote() const { return baseNote_; }
     bool held(int semitone) const { return held_.at(semitone); }
+    // True when `keyCode` is a note key that is down (its note sounds).
+    bool holdsKey(int keyCode) const;
 
     static constexpr std::size_t PlayedKeyLimit = 750;
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "device_link/sysex.h"
@@ -104,6 +105,10 @@ private slots:
         QCOMPARE(r.filter, QString("Single Performance (*.x8p);;System Exclusive (*.syx)"));
         QCOMPARE(r.defaultExt, QString("x8p"));
         QVERIFY(r.fileName.isEmpty());
+        // Before any file of the kind, the dialog starts in the user's documents.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir::isAbsolutePath(documents));
+        QCOMPARE(r.initDir, documents);
         QCOMPARE(midiSwitches, (QList<bool>{false, true}));
         QCOMPARE(editor->images.BufferImage[447], std::uint8_t(5));
         QCOMPARE(editor->images.KeyboardImage[15232], std::uint8_t(5));

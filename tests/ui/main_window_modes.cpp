@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -222,6 +223,55 @@ private slots:
         QCOMPARE(f.editor.fileParts.bufferExt, std::string("xvb"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toString(), QString("XV-3080"));
+    }
+
+    void modelItemsShowCheckMarks() {
+        Fixture f;
+        // How the menu draws an item: a check mark (non-exclusive) or a radio dot (exclusive).
+        struct MenuLook : QMenu {
+            using QMenu::initStyleOption;
+        };
+        auto* menu = f.frame.findChild<QMenu*>("mnuModel");
+        QVERIFY(menu);
+        const auto look = [menu](const char* item) {
+            QStyleOptionMenuItem option;
+            (menu->*(&MenuLook::initStyleOption))(&option, menu->findChild<QAction*>(item));
+            return option;
+        };
+        // Choosing an item, also the one already checked, leaves exactly that one checked.
+        for (const char* chosen : {"mnuXV3080", "mnuXV3080", "mnuXV88"}) {
+            menu->findChild<QAction*>(chosen)->trigger();
+            for (const char* item : {"mnuXV88", "mnuXV3080"}) {
+                const QStyleOptionMenuItem option = look(item);
+                QCOMPARE(option.checkType, QStyleOptionMenuItem::NonExclusive);
+                QCOMPARE(option.checked, std::string(item) == chosen);
+            }
+        }
+        QCOMPARE(f.editor.ctx.model, std::string("XV-88"));
+    }
+
+    void longMessageLineIsElidedInTheMiddle() {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        auto* line = f.frame.findChild<QLabel*>("SpyLab");
+        QVERIFY(line);
+        // A short message shows whole; 180 data bytes make a line far wider than the frame.
+        f.editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>{5});
+        QCOMPARE(line->text(), QString(" Syx: F0,41,10,0,10,12,10,0,0,C,5,5F,F7,"));
+        QVERIFY(line->toolTip().isEmpty());
+        f.editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>(180, 0x55));
+        const QString whole = f.frame.messageLineText();
+        QVERIFY(whole.startsWith(" Syx: F0,41,10,0,10,12,10,0,0,C,55,55,") && whole.endsWith(",F7,"));
+        for (int width : {1100, 800}) {
+            f.frame.resize(width, 760);
+            QTRY_COMPARE(f.frame.width(), width);
+            const QString shown = line->text();
+            QVERIFY(shown.contains(QChar(0x2026)));
+            QVERIFY(shown.startsWith(" Syx: F0,41") && shown.endsWith(",F7,"));
+            QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+            QVERIFY(line->geometry().right() < f.frame.width());  // nothing cut at the frame's edge
+            QCOMPARE(line->toolTip(), whole);
+        }
     }
 
     void droppedFileReportsLoadedOrNot() {

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "device_link/message_log.h"
+#include "device_link/sysex.h"
 #include "device_link/ui/message_windows.h"
 #include "device_link/ui/midi_setup_window.h"
 #include "shell/editor.h"
@@ -19,6 +20,7 @@ private slots:
     void refusesTheSamePortForKeyboardAndInstrument();
     void disableAndEnable();
     void messageViewsOpenWithInsertAndCloseWithEscape();
+    void messageViewsRefillWhenBroughtToTheFront();
 };
 
 static const char* const OnlineTitle = "MIDI OK - Roland XV-5080, Soft Ver.01.00 *** Dev. ID: 17";
@@ -142,7 +144,7 @@ void MidiSetupWindowTest::messageViewsOpenWithInsertAndCloseWithEscape() {
     editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>{5});
     QCOMPARE(frame.messageLineText(), QString(" Syx: F0,41,10,0,10,12,10,0,0,C,5,5F,F7,"));
 
-    QTest::keyClick(&frame, Qt::Key_Insert);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert);
     LastComWindow* last = frame.lastCommandWindow();
     QVERIFY(last);
     QVERIFY(last->isVisible());
@@ -151,7 +153,7 @@ void MidiSetupWindowTest::messageViewsOpenWithInsertAndCloseWithEscape() {
     QTest::keyClick(last, Qt::Key_Escape);
     QVERIFY(!last->isVisible());
 
-    QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
     LogMidiWindow* log = frame.midiLogWindow();
     QVERIFY(log);
     QVERIFY(log->isVisible());
@@ -162,6 +164,48 @@ void MidiSetupWindowTest::messageViewsOpenWithInsertAndCloseWithEscape() {
     QCOMPARE(lines[0], QString::fromStdString(LastCommandText(editor.link.history().front())));
     QTest::keyClick(log->text(), Qt::Key_Escape);
     QVERIFY(!log->isVisible());
+}
+
+void MidiSetupWindowTest::messageViewsRefillWhenBroughtToTheFront() {
+    Editor editor;
+    MainWindow frame(editor);
+    frame.resize(1024, 700);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTRY_COMPARE(frame.statusPanel(1), QString("ON-LINE"));
+    LastComWindow* last = frame.lastCommandWindow();
+    LogMidiWindow* log = frame.midiLogWindow();
+    QMdiSubWindow* lastFrame = frame.child("LastCom");
+    QMdiSubWindow* logFrame = frame.child("LogMidi");
+    logFrame->move(0, 200);  // side by side, so that a click reaches each title bar
+    const auto sendVolume = [&](std::uint8_t v) { editor.link.SendDT1({0x10, 0x00, 0x00, 0x0C}, std::vector<std::uint8_t>{v}); };
+    const auto lastText = [&](std::uint8_t v) {
+        return QString::fromStdString(LastCommandText(BuildDT1(editor.link.deviceId(), {0x10, 0x00, 0x00, 0x0C}, Bytes{v})));
+    };
+    const auto titleBar = [](QMdiSubWindow* sub) { return QPoint(30, sub->widget()->geometry().top() / 2); };
+
+    sendVolume(1);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert);
+    QCOMPARE(last->text()->text(), lastText(1));
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(frame.mdi()->activeSubWindow(), logFrame);
+    QVERIFY(lastFrame->isVisible());
+
+    // A click on the title bar brings each window to the front with what was sent since.
+    const struct {
+        QMdiSubWindow* window;
+        std::uint8_t value;
+    } steps[] = {{lastFrame, 2}, {logFrame, 3}, {lastFrame, 4}};
+    for (const auto& step : steps) {
+        sendVolume(step.value);
+        QTest::mouseClick(step.window, Qt::LeftButton, {}, titleBar(step.window));
+        QCOMPARE(frame.mdi()->activeSubWindow(), step.window);
+        if (step.window == lastFrame) {
+            QCOMPARE(last->text()->text(), lastText(step.value));
+        } else {
+            QCOMPARE(log->text()->toPlainText().split('\n', Qt::SkipEmptyParts).last(), lastText(step.value));
+        }
+    }
 }
 
 QTEST_MAIN(MidiSetupWindowTest)

@@ -44,6 +44,39 @@ private slots:
         QCOMPARE(s.value(), 63);
     }
 
+    void horizontalSliderAnswersTheUsualKeys() {
+        QWidget window;
+        bool filling = false;
+        auto* s = new ParamSlider(Qt::Horizontal, &filling, &window);
+        s->setGeometry(10, 10, 200, 24);
+        s->setRange(0, 127);
+        s->setPageStep(10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        s->setFocus();
+        QSignalSpy edited(s, &ParamSlider::edited);
+        const struct {
+            Qt::Key key;
+            int value;
+        } cases[] = {
+            {Qt::Key_Up, 65},     {Qt::Key_Down, 63},   {Qt::Key_Right, 65}, {Qt::Key_Left, 63},
+            {Qt::Key_PageUp, 74}, {Qt::Key_PageDown, 54}, {Qt::Key_End, 127}, {Qt::Key_Home, 0},
+        };
+        for (const auto& c : cases) {
+            s->show(64);
+            edited.clear();
+            QTest::keyClick(window.windowHandle(), c.key);
+            QCOMPARE(s->value(), c.value);
+            QCOMPARE(edited.count(), 1);
+            QCOMPARE(edited.first().first().toInt(), c.value);
+        }
+        // Typing, and the keys with Control, are left to the window.
+        s->show(64);
+        for (Qt::Key k : {Qt::Key_A, Qt::Key_5}) QTest::keyClick(window.windowHandle(), k);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(s->value(), 64);
+    }
+
     void sliderRightButtonAndRelease() {
         ParamSlider s(Qt::Horizontal, nullptr);
         s.resize(120, 20);

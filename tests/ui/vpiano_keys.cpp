@@ -9,7 +9,6 @@
 #include "device_link/ui/message_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/player_keys.h"
 #include "shell/ui/vpiano.h"
 #include "shell_capture.h"
 
@@ -71,29 +70,31 @@ private slots:
 
     void computerKeyboardPlaysThroughTheFrame() {
         Fixture f;
-        QTest::keyPress(&f.frame, Qt::Key_V);
-        QTest::keyPress(&f.frame, Qt::Key_V, Qt::NoModifier);  // repeat while held
-        QTest::keyRelease(&f.frame, Qt::Key_V);
+        QWindow* window = f.frame.windowHandle();
+        QTest::keyPress(window, Qt::Key_V);
+        QTest::keyPress(window, Qt::Key_V, Qt::NoModifier);  // repeat while held
+        QTest::keyRelease(window, Qt::Key_V);
         QCOMPARE(f.out.shorts, (std::vector<SentShort>{{144, 52, 100}, {128, 52, 0}}));
         QCOMPARE(f.frame.statusPanel(3), QString("Play Chn. 1 K: E3 V: 100"));
         f.out.shorts.clear();
-        QTest::keyClick(&f.frame, Qt::Key_3);
-        QTest::keyClick(&f.frame, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_3);
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(f.out.shorts.empty());
     }
 
     void keypadMovesTheSliders() {
         Fixture f;
         VirtualPiano* piano = f.frame.piano();
-        QTest::keyClick(&f.frame, Qt::Key_Plus, Qt::KeypadModifier);
+        QWindow* window = f.frame.windowHandle();
+        QTest::keyClick(window, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(piano->velocitySlider()->value(), 105);
         QCOMPARE(piano->velocityText(), QString("105"));
         QCOMPARE(f.frame.statusPanel(3), QString("Note Vel: 105"));
-        QTest::keyClick(&f.frame, Qt::Key_Asterisk, Qt::KeypadModifier);
+        QTest::keyClick(window, Qt::Key_Asterisk, Qt::KeypadModifier);
         QCOMPARE(piano->channelSlider()->value(), 1);
         QCOMPARE(piano->channelText(), QString("Ch. 2"));
         QCOMPARE(f.frame.statusPanel(3), QString("Play Chn: 2"));
-        QTest::keyClick(&f.frame, Qt::Key_X);
+        QTest::keyClick(window, Qt::Key_X);
         QCOMPARE(f.out.shorts.front(), (SentShort{145, 48, 105}));
     }
 
@@ -106,8 +107,8 @@ private slots:
         QCOMPARE(f.editor.ctx.playVelocity, 77);
         QCOMPARE(piano->channelText(), QString("Ch. 5"));
         piano->velocitySlider()->setFocus();
-        QTest::keyPress(piano->velocitySlider(), Qt::Key_M);
-        QTest::keyRelease(piano->velocitySlider(), Qt::Key_M);
+        QTest::keyPress(f.frame.windowHandle(), Qt::Key_M);
+        QTest::keyRelease(f.frame.windowHandle(), Qt::Key_M);
         QCOMPARE(f.out.shorts, (std::vector<SentShort>{{148, 57, 77}, {132, 57, 0}}));
         QCOMPARE(piano->velocitySlider()->value(), 77);
     }
@@ -119,8 +120,8 @@ private slots:
         MainWindow frame(editor);
         frame.show();
         editor.virtualXV.clearPlayed();
-        QTest::keyPress(&frame, Qt::Key_Period);
-        QTest::keyRelease(&frame, Qt::Key_Period);
+        QTest::keyPress(frame.windowHandle(), Qt::Key_Period);
+        QTest::keyRelease(frame.windowHandle(), Qt::Key_Period);
         const QPoint c4 = frame.piano()->keys()->keyRect(60).center().toPoint();
         QTest::mousePress(frame.piano()->keys(), Qt::LeftButton, {}, c4);
         editor.uiQueue.runPending();
@@ -133,15 +134,14 @@ private slots:
         QDialog dialog(&f.frame);
         auto* name = new QLineEdit(&dialog);
         auto* button = new QPushButton("OK", &dialog);
-        new PlayerKeys(f.editor.player, &dialog);
         dialog.show();
         button->setFocus();
-        QTest::keyPress(button, Qt::Key_B);
-        QTest::keyRelease(button, Qt::Key_B);
+        QTest::keyPress(dialog.windowHandle(), Qt::Key_B);
+        QTest::keyRelease(dialog.windowHandle(), Qt::Key_B);
         QCOMPARE(f.out.shorts, (std::vector<SentShort>{{144, 53, 100}, {128, 53, 0}}));
         f.out.shorts.clear();
         name->setFocus();
-        QTest::keyClicks(name, "bx");  // typing into a text box is the box's
+        for (char c : {'b', 'x'}) QTest::keyClick(dialog.windowHandle(), c);  // typing into a text box is the box's
         QCOMPARE(name->text(), QString("bx"));
         QVERIFY(f.out.shorts.empty());
     }
@@ -157,9 +157,9 @@ private slots:
 
     void insertOpensTheCommandWindows() {
         Fixture f;
-        QTest::keyClick(&f.frame, Qt::Key_Insert);
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Insert);
         QVERIFY(f.frame.lastCommandWindow() && f.frame.lastCommandWindow()->isVisible());
-        QTest::keyClick(&f.frame, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Insert, Qt::ShiftModifier);
         QVERIFY(f.frame.midiLogWindow() && f.frame.midiLogWindow()->isVisible());
         QCOMPARE(f.editor.windows.state("LogMidi"), 2);
         QCOMPARE(f.editor.windows.state("LastCom"), 1);

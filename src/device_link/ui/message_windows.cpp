@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "device_link/message_log.h"
@@ -25,6 +26,16 @@ bool CloseOnEscape(QWidget* w, QKeyEvent* event) {
 
 constexpr int TwipsPerPixel = 15;
 
+// Runs `refill` whenever `w` is activated: as a window of its own, or as a
+// child window of the frame when its frame becomes the active child.
+template <class Window>
+void RefillOnActivation(Window* w, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) w->Set_Form();
+    if (event->type() == QEvent::ParentChange)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            QObject::connect(sub, &QMdiSubWindow::aboutToActivate, w, &Window::Set_Form, Qt::UniqueConnection);
+}
+
 }  // namespace
 
 LastComWindow::LastComWindow(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
@@ -41,6 +52,11 @@ LastComWindow::LastComWindow(Editor& editor, QWidget* parent) : QWidget(parent),
 }
 
 void LastComWindow::Set_Form() { text_->setText(QString::fromStdString(LastCommandText(editor_.link.lastSysex()))); }
+
+bool LastComWindow::event(QEvent* event) {
+    RefillOnActivation(this, event);
+    return QWidget::event(event);
+}
 
 void LastComWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -70,6 +86,11 @@ void LogMidiWindow::Set_Form() {
     text.replace("\r\n", "\n");
     text_->setPlainText(text);
     QApplication::restoreOverrideCursor();
+}
+
+bool LogMidiWindow::event(QEvent* event) {
+    RefillOnActivation(this, event);
+    return QWidget::event(event);
 }
 
 void LogMidiWindow::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 // The two message views: "Edit Sysex Command" (LastCom), the last System
 // Exclusive message put on the output, and "Midi Command Log" (LogMidi), the
-// history of sent messages. Both refill when activated and close with Esc.
+// history of sent messages. Both refill when shown and each time they are
+// activated (brought to the front), and close with Esc.
 #pragma once
 
 #include <QLabel>
@@ -21,6 +22,7 @@ public:
     QLineEdit* text() const { return text_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -38,6 +40,7 @@ public:
     QPlainTextEdit* text() const { return text_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

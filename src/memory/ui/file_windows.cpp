@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "memory/data_file_ops.h"
@@ -28,7 +29,9 @@ FileDialogRequest DataFileDialogs::request(const QString& verb, FileKind kind) c
     r.defaultExt = ext;
     const QString last = QString::fromStdString(editor_.lastDataPath[static_cast<std::size_t>(kind)]);
     r.fileName = last;
-    if (!last.isEmpty()) r.initDir = QFileInfo(last).absolutePath();
+    // The kind's last file's folder; the user's documents until one was used.
+    r.initDir = last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : QFileInfo(last).absolutePath();
     return r;
 }
 

@@ -26,7 +26,9 @@ public:
         : editor_(editor), dialogs_(std::move(dialogs)), parent_(parent) {}
 
     // The dialog request of a kind: title, filter (the kind's extension of
-    // the current model, then .syx), default extension, the kind's last path.
+    // the current model, then .syx), default extension, the kind's last path
+    // and its folder (the user's documents folder until a file of the kind
+    // was loaded or saved).
     FileDialogRequest request(const QString& verb, FileKind kind) const;
 
     // Open dialog for `kind`, then LoadDataFile; "File not Loaded" when the

@@ -35,6 +35,13 @@ void ParamSlider::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // A horizontal slider also answers the usual keys: Left and Right step
+    // by one, Page Up and Page Down by a page, Home and End go to the ends.
+    const bool usual = code == 37 || code == 39 || (code >= 33 && code <= 36);
+    if (orientation() == Qt::Horizontal && usual && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QSlider::keyPressEvent(e);
+        return;
+    }
     e->ignore();  // the window's key handling (and the player) gets it
 }
 
@@ -187,6 +194,27 @@ void Grid::dropEvent(QDropEvent* e) {
     if (urls.isEmpty()) return;
     e->acceptProposedAction();
     emit fileDropped(urls.first().toLocalFile());
+}
+
+// ---- ElidedLabel -----------------------------------------------------------------
+
+void ElidedLabel::setFullText(const QString& text) {
+    full_ = text;
+    elide();
+}
+
+void ElidedLabel::elide() {
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, contentsRect().width()));
+    QLabel::setText(shown);
+    setToolTip(shown == full_ ? QString() : full_);
+}
+
+QSize ElidedLabel::sizeHint() const { return {minimumWidth(), QLabel::sizeHint().height()}; }
+QSize ElidedLabel::minimumSizeHint() const { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    elide();
 }
 
 // ---- status and progress -----------------------------------------------------

@@ -33,9 +33,10 @@ inline const QColor PanelBack{24, 32, 40};
 
 // An integer parameter slider. Value changes are reported as edits unless the
 // shared display-in-progress flag is set (the window is being filled). Up and
-// Down change the value by one at once; every other key is left to the
-// window (and so reaches the keyboard player); the slider itself never reacts
-// to typed characters.
+// Down change the value by one at once; a horizontal slider also answers
+// Left, Right, Page Up, Page Down, Home and End. Every other key is left to
+// the window (and so reaches the keyboard player); the slider itself never
+// reacts to typed characters.
 class ParamSlider : public QSlider {
     Q_OBJECT
 public:
@@ -138,6 +139,26 @@ protected:
 
 private:
     void paintCell(int row, int col, const QColor& back, const QColor& text);
+};
+
+// A one-line label for texts that may be longer than the label is wide: such
+// a text is shown elided in the middle, and the whole text is the tool tip.
+// The label never asks for more room than its minimum width.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+    void setFullText(const QString& text);
+    QString fullText() const { return full_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void elide();
+    QString full_;
 };
 
 // A status bar of numbered panels (1-based) with an optional simple text.

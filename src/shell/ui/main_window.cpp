@@ -1,6 +1,5 @@
 #include "shell/ui/main_window.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -120,6 +119,14 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     pianoDock_->setWidget(piano_);
     addDockWidget(Qt::BottomDockWidgetArea, pianoDock_);
 
+    // The panels around the work area never hold the keyboard: keys go to
+    // the child windows and the player.
+    for (QWidget* w : {static_cast<QWidget*>(status_), static_cast<QWidget*>(pianoDock_)}) {
+        w->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* inner : w->findChildren<QWidget*>()) inner->setFocusPolicy(Qt::NoFocus);
+    }
+    new PlayerKeys(editor_.player, this);
+
     buildMenus();
     chooseModel(QString::fromStdString(editor_.ctx.model));
     editor_.events.add(this);
@@ -217,12 +224,11 @@ void MainWindow::buildMenus() {
     QMenu* setup = menuBar()->addMenu("&Setup");
     QMenu* model = setup->addMenu("XV Model");
     model->setObjectName("mnuModel");
-    auto* group = new QActionGroup(this);
+    // Check marks, not a radio group: chooseModel sets both marks itself.
     model88_ = model->addAction("XV-88");
     model3080_ = model->addAction("XV-3080");
     for (QAction* a : {model88_, model3080_}) {
         a->setCheckable(true);
-        group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { chooseModel(a->text()); });
     }
     model88_->setObjectName("mnuXV88");
@@ -267,12 +273,15 @@ void MainWindow::buildToolbar() {
     auto* gap = new QWidget(bar);
     gap->setFixedWidth(px(60));
     bar->addWidget(gap);
-    spyLab_ = new QLabel(bar);
+    spyLab_ = new ElidedLabel(bar);
     spyLab_->setObjectName("SpyLab");
     spyLab_->setMinimumWidth(400);
     spyLab_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     spyLab_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addWidget(spyLab_);
+    // Neither the mode buttons nor the message line take the keyboard (Space
+    // would press a focused mode button instead of silencing the notes).
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::updateEntries() {
@@ -312,6 +321,7 @@ QMdiSubWindow* MainWindow::addChildWindow(const QString& name, QWidget* window) 
 void MainWindow::adoptChild(const QString& name, QMdiSubWindow* sub) {
     if (!sub) return;
     children_[name] = sub;
+    sub->installEventFilter(this);
     editor_.windows.set(name.toStdString(), WindowLoaded);
     connect(sub, &QObject::destroyed, this, [this, name] {
         children_.erase(name);
@@ -570,17 +580,22 @@ void MainWindow::dropEvent(QDropEvent* e) {
     dropDataFile(urls.first().toLocalFile());
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* e) {
-    if (playerKeyPress(editor_.player, e)) {
-        e->accept();
-        return;
-    }
-    QMainWindow::keyPressEvent(e);
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Hide)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) returnFocusFrom(sub);
+    return QMainWindow::eventFilter(watched, e);
 }
 
-void MainWindow::keyReleaseEvent(QKeyEvent* e) {
-    playerKeyRelease(editor_.player, e);
-    QMainWindow::keyReleaseEvent(e);
+void MainWindow::returnFocusFrom(QMdiSubWindow* hiding) {
+    QWidget* focus = focusWidget();
+    if (!focus || (focus != hiding && !hiding->isAncestorOf(focus))) return;
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (active && active != hiding && active->isVisible()) {
+        QWidget* inner = active->widget() ? active->widget()->focusWidget() : nullptr;
+        (inner ? inner : active)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -606,7 +621,7 @@ void MainWindow::statusField(int field, const std::string& text) {
     status_->setPanelText(field, QString::fromStdString(text));
 }
 
-void MainWindow::messageLine(const std::string& text) { spyLab_->setText(QString::fromStdString(text)); }
+void MainWindow::messageLine(const std::string& text) { spyLab_->setFullText(QString::fromStdString(text)); }
 
 void MainWindow::message(const std::string& text) {
     lastMessage_ = QString::fromStdString(text);

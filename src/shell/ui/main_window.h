@@ -42,7 +42,8 @@ public:
     QMdiArea* mdi() const { return mdi_; }
     // Status bar panel 1..4.
     QString statusPanel(int field) const;
-    QString messageLineText() const { return spyLab_->text(); }
+    // The message line's whole text (a long one is shown elided).
+    QString messageLineText() const { return spyLab_->fullText(); }
 
     // The MIDI setup window, loaded with the frame (menu item "&Midi Setup ").
     MidiSetupWindow* midiSetup() const { return midiSetup_; }
@@ -118,8 +119,7 @@ signals:
     void modelChanged(const QString& model);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -137,9 +137,12 @@ private:
     void linkEntryToWindow(const QString& entry, const QString& window);
     // Registers a sub-window made elsewhere under `name`.
     void adoptChild(const QString& name, QMdiSubWindow* sub);
+    // A child window is hiding: focus inside it goes to the active child
+    // window or the frame, so that no hidden widget keeps the keyboard.
+    void returnFocusFrom(QMdiSubWindow* hiding);
 
     QMdiArea* mdi_;
-    QLabel* spyLab_;
+    ElidedLabel* spyLab_;
     PanelStatusBar* status_;
     std::array<QToolButton*, 4> modeButtons_{};
     VirtualPiano* piano_;
