@@ -2,8 +2,8 @@
 // block (dispatcher, receivers, sequencer, requesters, framing) with the
 // instrument's answers ready at once; (b) the same transfer from the virtual
 // instrument over its modelled MIDI wire (31,250 baud: 320 microseconds a
-// byte both ways), reported as the ratio of the whole transfer time to the
-// pure wire time.
+// byte both ways, plus the instrument's answer latency), reported as the
+// ratio of the whole transfer time to the pure wire time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,23 +19,18 @@ using namespace melkora;
 
 namespace {
 
-constexpr double MicrosPerByte = 320.0;
-
 // The instrument: answers each RQ1 with one DT1 from its memory.
 struct Instrument : MidiOutput {
     MemoryImages memory;
     std::deque<Bytes> answers;
-    std::size_t bytesOnWire = 0;
     bool sendShort(std::uint8_t, std::uint8_t, std::uint8_t) override { return true; }
     bool sendSysex(const Bytes& m) override {
-        bytesOnWire += m.size();
         const Address a{m[6], m[7], m[8], m[9]};
         const auto where = DecodeAddress(a);
         if (!where) return true;
         const BlockRef& r = where->ref;
         answers.push_back(BuildDT1(0x10, a, memory.FetchBlock(r.area, r.selector, r.block, r.index, where->offset,
                                                              m[12] * 128 + m[13])));
-        bytesOnWire += answers.back().size();
         return true;
     }
 };
@@ -108,13 +103,16 @@ void ModelTimePerReceivedBlock(benchmark::State& state) {
 }
 BENCHMARK(ModelTimePerReceivedBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// With the wire: the virtual instrument models the MIDI wire (320 us a byte,
-// answers leave on its wire timer). The wire time is kept by a manual clock
-// instead of being slept; the pure wire time is the bytes of every request
-// and answer exchanged; the measured time is all the program and instrument
-// work of the transfer. Total = wire + measured, as the chain is serial.
+// With the wire: the virtual instrument models the MIDI wire (320 us a byte
+// both ways and its answer latency; answers leave on its wire timer). The
+// wire time is kept by a manual clock instead of being slept; the pure wire
+// time is what the instrument modelled for every exchange, latency
+// included; the measured time is all the program and instrument work of the
+// transfer. Total = wire + measured, as the chain is serial. clock_to_wire
+// is the manual clock's time over the pure wire time: 1 when the wire timer
+// keeps the modelled time exactly.
 void TransferOverTheWire(benchmark::State& state) {
-    double wireSeconds = 0, measuredSeconds = 0;
+    double wireSeconds = 0, measuredSeconds = 0, clockSeconds = 0;
     std::size_t blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,24 +121,22 @@ void TransferOverTheWire(benchmark::State& state) {
         ed->midi.Load();  // the virtual instrument is the only port
         while (ed->uiQueue.runPending() > 0) {
         }
-        ed->virtualXV.wire.enabled = true;
-        std::size_t bytes = 0;
-        ed->link.onSent = [&](const Bytes& m) { bytes += m.size(); };
-        const int listener = ed->virtualXV.addListener([&](const Bytes& m) {
-            bytes += m.size();
-            ++blocks;
-        });
+        ed->virtualXV.wire.enabled = true;  // with the instrument's own answer latency
+        const long wireBefore = ed->virtualXV.wireMicros();
+        const long clockBefore = ed->manualScheduler.nowMicros();
+        const int listener = ed->virtualXV.addListener([&](const Bytes&) { ++blocks; });
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         StartAllUserData(*ed);
         for (;;) {
             if (ed->uiQueue.runPending() > 0) continue;
             if (ed->virtualXV.answersWaiting() == 0) break;
-            ed->manualScheduler.advance(1000);  // the wire delivers the next answer
+            ed->manualScheduler.runNext();  // the wire delivers the next answer
         }
         measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        wireSeconds += static_cast<double>(bytes) * MicrosPerByte * 1e-6;
         state.PauseTiming();
+        wireSeconds += static_cast<double>(ed->virtualXV.wireMicros() - wireBefore) * 1e-6;
+        clockSeconds += static_cast<double>(ed->manualScheduler.nowMicros() - clockBefore) * 1e-6;
         ed->virtualXV.removeListener(listener);
         if (ed->sequencer.receive.statusLine != "Received!") state.SkipWithError("the transfer did not complete");
         ed.reset();
@@ -149,6 +145,7 @@ void TransferOverTheWire(benchmark::State& state) {
     state.counters["wire_s"] = wireSeconds / static_cast<double>(state.iterations());
     state.counters["work_s"] = measuredSeconds / static_cast<double>(state.iterations());
     state.counters["total_to_wire"] = (wireSeconds + measuredSeconds) / wireSeconds;
+    state.counters["clock_to_wire"] = clockSeconds / wireSeconds;
     state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
 }
 BENCHMARK(TransferOverTheWire)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,11 @@
 // melkora-cli receive: runs a receive of the receive window against an
 // instrument (a MIDI port or the built-in virtual instrument) and writes the
-// received data as the data file of that kind.
+// received data as the data file of that kind. With --wire the virtual
+// instrument models the MIDI wire in real time, so the transfer takes as long
+// as it would with the instrument.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/cli.h"
 #include "device_link/rtmidi_backend.h"
@@ -44,17 +47,31 @@ int Receive(const CliArgs& args) {
     const bool useVirtual = args.flag("--virtual");
     const std::string portName = args.option("--port");
     const std::string load = args.option("--virtual-load");
+    const bool wire = args.flag("--wire");
+    const std::string latencyText = args.option("--latency-us", std::to_string(VirtualInstrument::DefaultLatencyMicros));
+    char* latencyEnd = nullptr;
+    const long latency = std::strtol(latencyText.c_str(), &latencyEnd, 10);
+    const bool latencyOk = !latencyText.empty() && *latencyEnd == '\0' && latency >= 0 && latency <= 1000000;
     if (!what || out.empty() || (model != "XV-88" && model != "XV-3080") || (useVirtual && !portName.empty()) ||
-        (!useVirtual && portName.empty()) || (!load.empty() && !useVirtual)) {
+        (!useVirtual && portName.empty()) || (!load.empty() && !useVirtual) || (wire && !useVirtual) || !latencyOk) {
         std::fprintf(stderr,
                      "usage: melkora-cli receive --what all-user|performance-bank|patch-bank|rhythm-bank|buffer\n"
-                     "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]] -o FILE\n");
+                     "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
+                     "         [--wire [--latency-us N]]] -o FILE\n");
         return 2;
     }
 
     RtMidiBackend hardware;
     Editor editor;
     editor.ctx.model = model;
+    // The wire runs on the steady clock; the wait loop below runs its timers.
+    SteadyScheduler clock;
+    if (wire) {
+        editor.scheduler = &clock;
+        editor.virtualXV.wire.enabled = true;
+        editor.virtualXV.wire.latencyMicros = static_cast<int>(latency);
+    }
+    SteadyScheduler* const wireClock = wire ? &clock : nullptr;
     if (useVirtual) {
         if (!load.empty()) {
             std::string error;
@@ -82,15 +99,26 @@ int Receive(const CliArgs& args) {
     editor.midi.Load();
     editor.events.remove(&messages);
     if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) return Fail("the MIDI ports could not be opened");
-    RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(1500));
+    RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(1500), wireClock);
     if (editor.midi.title().rfind("MIDI OK - ", 0) != 0)
         return Fail(("no answer to the identity request on '" + name + "'").c_str());
     std::printf("%s\n", editor.midi.title().c_str());
 
-    const BulkReceiveResult r = RunBulkReceive(editor, what->choice, useVirtual, Silence, [](int value, int maximum) {
-        std::printf("receiving %d/%d\n", value, maximum);
-        std::fflush(stdout);
-    });
+    const long wireBefore = editor.virtualXV.wireMicros();
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto wireSeconds = [&] { return static_cast<double>(editor.virtualXV.wireMicros() - wireBefore) * 1e-6; };
+    const BulkReceiveResult r = RunBulkReceive(
+        editor, what->choice, useVirtual, Silence,
+        [&](int value, int maximum) {
+            if (wire) std::printf("receiving %d/%d  %.1f s (wire %.1f s)\n", value, maximum, elapsed(), wireSeconds());
+            else std::printf("receiving %d/%d\n", value, maximum);
+            std::fflush(stdout);
+        },
+        wireClock);
+    if (wire && wireSeconds() > 0)
+        std::printf("elapsed %.3f s, pure wire %.3f s (%ld us latency an answer): %.4f of the wire time\n", elapsed(),
+                    wireSeconds(), latency, elapsed() / wireSeconds());
     if (!r.complete) {
         std::fprintf(stderr, "melkora-cli receive: the instrument stopped answering (last: %s)\n", r.lastStatus.c_str());
         return 1;
@@ -107,7 +135,9 @@ int Receive(const CliArgs& args) {
 const CliCommand receiveCommand(
     "receive",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer [--model XV-88|XV-3080]\n"
-    "             [--port NAME | --virtual [--virtual-load FILE]] -o FILE  receive data into a data file",
+    "             [--port NAME | --virtual [--virtual-load FILE] [--wire [--latency-us N]]] -o FILE\n"
+    "             receive data into a data file; --wire runs the virtual instrument's MIDI wire\n"
+    "             (31,250 baud and its answer latency) in real time",
     &Receive);
 
 }  // namespace

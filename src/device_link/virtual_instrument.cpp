@@ -192,8 +192,9 @@ bool VirtualInstrument::PanelEdit(const Address& address, std::span<const std::u
 void VirtualInstrument::transmit(Bytes message, std::size_t requestLength) {
     ++waiting_;
     if (wire.enabled && scheduler_) {
-        const long micros = static_cast<long>(requestLength + message.size()) * MicrosPerByte + wire.latencyMs * 1000L;
-        wireQueue_.push_back({static_cast<int>((micros + 999) / 1000), std::move(message)});
+        const long micros = ExchangeMicros(requestLength, message.size());
+        wireMicros_ += micros;
+        wireQueue_.push_back({micros, std::move(message)});
         if (!scheduler_->pending(WireTimer)) startWireTimer();
         return;
     }
@@ -219,7 +220,7 @@ void VirtualInstrument::deliverHeld() {
 void VirtualInstrument::startWireTimer() {
     if (wireQueue_.empty() || !scheduler_) return;
     std::weak_ptr<VirtualInstrument*> weak = alive_;
-    scheduler_->start(WireTimer, wireQueue_.front().delayMs, [weak] {
+    scheduler_->startMicros(WireTimer, wireQueue_.front().delayMicros, [weak] {
         auto self = weak.lock();
         if (!self) return;
         VirtualInstrument& xv = **self;

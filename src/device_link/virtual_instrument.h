@@ -8,7 +8,8 @@
 //
 // Answers never leave inside the sender's send call: they go out through the
 // UI-thread post hook, or through the scheduler when the wire is modelled
-// (31,250 baud, 320 microseconds a byte, plus an answer latency).
+// (31,250 baud, 320 microseconds a byte, plus an answer latency), in
+// microseconds.
 #pragma once
 
 #include <deque>
@@ -50,11 +51,22 @@ public:
     std::uint8_t deviceId = 0x10;
     std::array<std::uint8_t, 4> softwareRevision{0x00, 0x01, 0x00, 0x00};
 
-    // The wire model: off unless enabled.
+    // The wire model: off unless enabled. An answer leaves when the request
+    // has crossed the wire, the instrument has taken `latencyMicros` to
+    // answer and the answer has crossed the wire back.
+    // The default latency is a modest guess at the instrument's turnaround.
+    static constexpr int DefaultLatencyMicros = 2000;
     struct Wire {
         bool enabled = false;
-        int latencyMs = 0;
+        int latencyMicros = DefaultLatencyMicros;
     } wire;
+    // Modelled time of one exchange: both messages' bytes and the latency.
+    long ExchangeMicros(std::size_t requestLength, std::size_t answerLength) const {
+        return static_cast<long>(requestLength + answerLength) * MicrosPerByte + wire.latencyMicros;
+    }
+    // The modelled time of every exchange that went over the wire so far:
+    // the pure wire time of a transfer.
+    long wireMicros() const { return wireMicros_; }
 
     void setPost(UiPost post) { post_ = std::move(post); }
     void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
@@ -112,8 +124,9 @@ private:
     std::deque<PlayedMessage> played_;
     int ignored_ = 0;
     std::size_t waiting_ = 0;
+    long wireMicros_ = 0;
     struct Timed {
-        int delayMs;
+        long delayMicros;
         Bytes message;
     };
     std::deque<Timed> wireQueue_;

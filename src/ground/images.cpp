@@ -134,16 +134,32 @@ Bytes ClippedRead(const Bytes& src, long offset, long length) {
     return Bytes(src.begin() + offset, src.begin() + offset + static_cast<long>(n));
 }
 
+namespace {
+
+// Where a store or fetch starts. Block number 0 (index 0) names the start of
+// the record in every area, so that block number 0 with the record size
+// addresses the whole record; the keyboard set, whose first block is 0x40,
+// has no block 0 of its own.
+int AccessStart(Area area, int selector, int blockNumber, int blockIndex) {
+    if (blockNumber == 0 && blockIndex == 0) {
+        const AreaLayout& a = LayoutOf(area);
+        return selector >= 0 && selector < a.selectors ? a.base + a.stride * selector : -1;
+    }
+    return MemoryImages::ImageOffset(area, selector, blockNumber, blockIndex);
+}
+
+}  // namespace
+
 std::size_t MemoryImages::StoreBlock(Area area, int selector, int blockNumber, int blockIndex, int offset,
                                      std::span<const std::uint8_t> bytes) {
-    int pos = ImageOffset(area, selector, blockNumber, blockIndex);
+    int pos = AccessStart(area, selector, blockNumber, blockIndex);
     if (pos < 0 || offset < 0) return 0;
     return ClippedWrite(image(area), static_cast<long>(pos) + offset, bytes);
 }
 
 Bytes MemoryImages::FetchBlock(Area area, int selector, int blockNumber, int blockIndex, int offset,
                                int length) const {
-    int pos = ImageOffset(area, selector, blockNumber, blockIndex);
+    int pos = AccessStart(area, selector, blockNumber, blockIndex);
     if (pos < 0 || offset < 0) return {};
     return ClippedRead(image(area), static_cast<long>(pos) + offset, length);
 }
@@ -154,13 +170,11 @@ std::uint8_t MemoryImages::FetchByte(Area area, int selector, int blockNumber, i
 }
 
 Bytes MemoryImages::FetchRecord(Area area, int selector) const {
-    const int first = RecordLayout(LayoutOf(area).record).front().number;
-    return FetchBlock(area, selector, first, 0, 0, RecordSize(LayoutOf(area).record));
+    return FetchBlock(area, selector, 0, 0, 0, RecordSize(LayoutOf(area).record));
 }
 
 void MemoryImages::StoreRecord(Area area, int selector, std::span<const std::uint8_t> bytes) {
-    const int first = RecordLayout(LayoutOf(area).record).front().number;
-    StoreBlock(area, selector, first, 0, 0, bytes.first(std::min<std::size_t>(bytes.size(), RecordSize(LayoutOf(area).record))));
+    StoreBlock(area, selector, 0, 0, 0, bytes.first(std::min<std::size_t>(bytes.size(), RecordSize(LayoutOf(area).record))));
 }
 
 std::uint8_t MemoryImages::byteAt(ImageId id, int offset) const {

@@ -108,10 +108,13 @@ public:
     static int ImageOffset(Area area, int selector, int blockNumber, int blockIndex);
 
     // Writes `bytes` at the block position + offset; bytes past the end of the
-    // image are dropped. Returns the number of bytes written.
+    // image are dropped. Returns the number of bytes written. Block number 0
+    // (index 0) is the start of the record in every area, the keyboard set
+    // included: block number 0 with the whole record stores the record.
     std::size_t StoreBlock(Area area, int selector, int blockNumber, int blockIndex, int offset,
                            std::span<const std::uint8_t> bytes);
     // Reads up to `length` bytes; a read past the end returns what exists.
+    // Block number 0 with the record size fetches the whole record.
     Bytes FetchBlock(Area area, int selector, int blockNumber, int blockIndex, int offset,
                      int length) const;
     // One byte of a block; 0 when the image is too short to hold it (an image

@@ -1,5 +1,6 @@
 #include "memory/bulk_receive.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "shell/editor.h"
@@ -16,21 +17,26 @@ FileKind FileKindOfChoice(int choice) {
     }
 }
 
-void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence) {
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence, SteadyScheduler* clock) {
     auto last = std::chrono::steady_clock::now();
     for (;;) {
-        if (editor.uiQueue.runPending() > 0) {
+        if (editor.uiQueue.runPending() > 0 || (clock && clock->RunDue() > 0)) {
             last = std::chrono::steady_clock::now();
             continue;
         }
         if (virtualInstrument && editor.virtualXV.answersWaiting() == 0) return;
-        if (std::chrono::steady_clock::now() - last > silence) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last > silence) return;
+        // Wake for the next timer (an answer on the wire) or after a millisecond.
+        auto wake = now + std::chrono::milliseconds(1);
+        if (clock)
+            if (const auto due = clock->NextDue()) wake = std::min(wake, *due);
+        std::this_thread::sleep_until(wake);
     }
 }
 
 BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument, std::chrono::milliseconds silence,
-                                 const std::function<void(int, int)>& progress) {
+                                 const std::function<void(int, int)>& progress, SteadyScheduler* clock) {
     struct Counter : ViewListener {
         const ReceiveWindowModel& r;
         const std::function<void(int, int)>& report;
@@ -50,7 +56,7 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
     Counter counter(s.receive, progress);
     editor.events.add(&counter);
     s.ReceiveStart();
-    RunUntilQuiet(editor, virtualInstrument, silence);
+    RunUntilQuiet(editor, virtualInstrument, silence, clock);
     editor.events.remove(&counter);
 
     BulkReceiveResult result;

@@ -12,6 +12,7 @@
 namespace melkora {
 
 class Editor;
+class SteadyScheduler;
 
 // The data-file kind that holds what a receive choice receives.
 FileKind FileKindOfChoice(int choice);
@@ -26,12 +27,15 @@ struct BulkReceiveResult {
 // has no answer on its way, with a port after `silence` without an answer.
 // A bank ends with "Received!"; the performance buffer ends at 31 of 32 and
 // STOP is pressed for it, as the user does. `progress` sees every move of
-// the counter.
+// the counter. With `clock` (the editor's scheduler on the steady clock)
+// its timers run as they fall due, the virtual instrument's wire among them.
 BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument,
                                  std::chrono::milliseconds silence,
-                                 const std::function<void(int value, int maximum)>& progress = {});
+                                 const std::function<void(int value, int maximum)>& progress = {},
+                                 SteadyScheduler* clock = nullptr);
 
 // Runs the UI-thread work until the instrument is quiet (see RunBulkReceive).
-void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence);
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence,
+                   SteadyScheduler* clock = nullptr);
 
 }  // namespace melkora

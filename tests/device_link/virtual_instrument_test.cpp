@@ -179,10 +179,10 @@ TEST_F(XvFixture, ModelsTheWireWhenAsked) {
     ManualScheduler clock;
     xv.setScheduler(&clock);
     xv.wire.enabled = true;
-    xv.wire.latencyMs = 5;
-    // 16 bytes in, 149 out at 320 us a byte, plus 5 ms: 57.8 ms, due at 58 ms.
+    xv.wire.latencyMicros = 5000;
+    // 16 bytes in, 149 out at 320 us a byte, plus 5 ms: due at 57.8 ms.
     xv.receive(BuildRQ1(0x10, {0x30, 0x00, 0x20, 0x00}, SizeBytes(137)));
-    xv.receive(IdentityRequest);  // 6 in, 15 out, + 5 ms: due 12 ms after the first
+    xv.receive(IdentityRequest);  // 6 in, 15 out, + 5 ms: due 11.72 ms after the first, at 69.52 ms
     queue.runPending();
     clock.advance(57);
     EXPECT_TRUE(out.empty());
@@ -194,6 +194,32 @@ TEST_F(XvFixture, ModelsTheWireWhenAsked) {
     clock.advance(1);
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(xv.answersWaiting(), 0u);
+    EXPECT_EQ(xv.wireMicros(), 57800 + 11720);
+}
+
+// The wire is modelled to the microsecond: a long serial transfer takes on
+// the modelled clock exactly the sum of its exchanges, with no rounding per
+// answer.
+TEST_F(XvFixture, WireTimeAddsUpToTheMicrosecond) {
+    ManualScheduler clock;
+    xv.setScheduler(&clock);
+    xv.wire.enabled = true;
+    xv.wire.latencyMicros = 1234;
+    long expected = 0;
+    std::size_t answers = 0;
+    // Each request goes out when the previous answer has arrived, as the chains send them.
+    for (int key = 0; key < 88; ++key) {
+        const Bytes request = BuildRQ1(0x10, BlockAddress({Area::UserRhythm, 2, block::Key, key}), SizeBytes(193));
+        xv.receive(request);
+        queue.runPending();
+        ASSERT_TRUE(clock.runNext());
+        ASSERT_EQ(out.size(), ++answers);
+        expected += static_cast<long>(request.size() + out.back().size()) * VirtualInstrument::MicrosPerByte + 1234;
+        EXPECT_EQ(clock.nowMicros(), expected) << key;
+    }
+    EXPECT_EQ(out.back().size(), 205u);
+    EXPECT_EQ(expected, 88L * ((16 + 205) * 320 + 1234));
+    EXPECT_EQ(xv.wireMicros(), expected);
 }
 
 TEST_F(XvFixture, StartsWithPlausibleContent) {

@@ -112,3 +112,45 @@ TEST(Images, ClippingOnShortImages) {
     MemoryImages full;
     EXPECT_EQ(full.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 87, 0, 400).size(), 193u + 1u);
 }
+
+// Block number 0 with the record size is the whole record in all eight
+// areas, the keyboard set (whose first block is 0x40) too.
+TEST(Images, BlockZeroAddressesTheWholeRecord) {
+    const struct Case {
+        Area area;
+        int selector;
+        ImageId image;
+        int first;  // image offset of the record
+    } cases[] = {
+        {Area::System, 0, ImageId::Buffer, 0},
+        {Area::TempPerformance, 0, ImageId::Buffer, 447},
+        {Area::PatchSlot, ModeSlot, ImageId::Buffer, 66156},
+        {Area::RhythmSlot, 5, ImageId::Buffer, 68160 + 17282 * 5},
+        {Area::UserPerformance, 63, ImageId::User, 1581 * 63},
+        {Area::UserPatch, 1, ImageId::User, 101184 + 2004},
+        {Area::UserRhythm, 3, ImageId::User, 357696 + 17282 * 3},
+        {Area::KeyboardSet, 3, ImageId::Keyboard, 238 * 3},
+        {Area::KeyboardSet, TempKeyboardSet, ImageId::Keyboard, 15232},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.area));
+        const int size = RecordSize(LayoutOf(c.area).record);
+        Bytes record(static_cast<std::size_t>(size));
+        std::iota(record.begin(), record.end(), std::uint8_t{1});
+        for (auto& b : record) b &= 0x7F;
+        MemoryImages m;
+        for (Bytes* img : {&m.BufferImage, &m.UserImage, &m.KeyboardImage}) std::fill(img->begin(), img->end(), 0);
+        EXPECT_EQ(m.StoreBlock(c.area, c.selector, 0, 0, 0, record), static_cast<std::size_t>(size));
+        EXPECT_EQ(ChangedFrom(m.image(c.image), c.first, c.first + size - 1), -1);
+        EXPECT_EQ(m.image(c.image)[static_cast<std::size_t>(c.first)], record.front());
+        EXPECT_EQ(m.image(c.image)[static_cast<std::size_t>(c.first + size - 1)], record.back());
+        EXPECT_EQ(m.FetchBlock(c.area, c.selector, 0, 0, 0, size), record);
+        EXPECT_EQ(m.FetchRecord(c.area, c.selector), record);
+        // An offset inside the record works from its start as well.
+        EXPECT_EQ(m.FetchBlock(c.area, c.selector, 0, 0, 14, 3), Bytes(record.begin() + 14, record.begin() + 17));
+    }
+    // A selector outside the area still addresses nothing.
+    MemoryImages m;
+    EXPECT_EQ(m.StoreBlock(Area::KeyboardSet, 65, 0, 0, 0, Bytes(238, 1)), 0u);
+    EXPECT_TRUE(m.FetchBlock(Area::KeyboardSet, -1, 0, 0, 0, 238).empty());
+}

@@ -211,3 +211,32 @@ TEST_F(Receive, BulkReceiveOfEveryChoice) {
     EXPECT_FALSE(r.complete);
     EXPECT_EQ(ed.sequenceState, SeqIdle);
 }
+
+namespace {
+
+// The virtual instrument's wire on the steady clock, run by the wait loop:
+// a chain takes at least the modelled wire time, latency included, and
+// arrives whole.
+TEST_F(Receive, TheWireRunsInRealTime) {
+    SteadyScheduler clock;
+    ed.scheduler = &clock;  // the instrument takes it when the ports open
+    loadInstrument(21);
+    connect("XV-88");
+    ed.virtualXV.wire.enabled = true;
+    ed.virtualXV.wire.latencyMicros = 20000;
+    const long before = ed.virtualXV.wireMicros();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ed.sequencer.RunProgressJob("RARMB", 0));  // mode rhythm common and effects
+    EXPECT_TRUE(ed.uiQueue.runPending() == 0 && ed.virtualXV.answersWaiting() == 1) << "the answer is on the wire";
+    RunUntilQuiet(ed, true, std::chrono::milliseconds(1000), &clock);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_FALSE(firstMismatch());
+    // Requests of 16 bytes, answers of 12 + 18, 145, 52 and 83 bytes.
+    const long wire = (4 * 16 + 4 * 12 + 18 + 145 + 52 + 83) * 320L + 4 * 20000L;
+    EXPECT_EQ(ed.virtualXV.wireMicros() - before, wire);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), wire);
+}
+
+}  // namespace
