@@ -14,6 +14,7 @@
 #include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
+#include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
+        melkora::InstallPatchWindow(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.

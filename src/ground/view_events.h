@@ -30,6 +30,13 @@ struct ParamShown {
     const void* source = nullptr;
 };
 
+// The patch or rhythm set a bank selection names, as the number, name and
+// category labels show it.
+struct SelectionShown {
+    bool rhythm = false;
+    std::string number, name, category;
+};
+
 class ViewListener {
 public:
     virtual ~ViewListener() = default;
@@ -68,6 +75,10 @@ public:
     virtual void closeWindow(const std::string& /*name*/) {}
     // The current tone, split key, part or rhythm key changed.
     virtual void editPositionChanged() {}
+    // The editor must switch to mode 1 performance, 2 patch, 3 rhythm (the frame arranges its windows).
+    virtual void selectMode(int /*mode*/) {}
+    // A patch or rhythm set was selected by bank select and program number.
+    virtual void selectionShown(const SelectionShown& /*shown*/) {}
     // Insert key of the player: the MIDI command log (Shift) or the last-command window.
     virtual void openCommandWindow(bool /*midiLog*/) {}
 };
@@ -102,6 +113,8 @@ public:
     void openWindow(const std::string& name) const { each([&](ViewListener& l) { l.openWindow(name); }); }
     void closeWindow(const std::string& name) const { each([&](ViewListener& l) { l.closeWindow(name); }); }
     void editPositionChanged() const { each([&](ViewListener& l) { l.editPositionChanged(); }); }
+    void selectMode(int mode) const { each([&](ViewListener& l) { l.selectMode(mode); }); }
+    void selectionShown(const SelectionShown& shown) const { each([&](ViewListener& l) { l.selectionShown(shown); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
 
 private:

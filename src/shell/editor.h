@@ -15,6 +15,7 @@
 #include "device_link/virtual_instrument.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
+#include "patch/patch_selection.h"
 #include "rhythm/rhythm_ops.h"
 #include "ground/edit_path.h"
 #include "memory/data_files.h"
@@ -94,6 +95,7 @@ public:
     EditPath edits{images, ctx, events, link, lists};
     PatchOps patch{edits, images, ctx, events, windows, link};
     RhythmOps rhythm{edits, images, ctx};
+    PatchSelector selector{images, ctx, events, link, catalogues, lists};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

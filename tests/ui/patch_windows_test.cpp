@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "device_link/sysex.h"
+#include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
@@ -51,6 +52,7 @@ class PatchWindowsTest : public QObject {
         Fixture() {
             InstallPatchWindows(ed, frame);
             InstallToneWindows(ed, frame);
+            InstallPatchWindow(ed, frame);
             frame.resize(1200, 900);
             frame.show();
             ed.ctx.mode = PatchMode;
@@ -159,6 +161,44 @@ private slots:
         QCOMPARE(partial->toneNumber(), QString("21:  A0"));
         QCOMPARE(f.sent.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(Hex(f.sent[0])), QString("F0 41 10 00 10 11 1F 00 30 00 00 00 00 0C 25 F7"));
+    }
+
+    void patchWindowRenameSelectionAndEffectClicks() {
+        Fixture f;
+        f.frame.SelectMode(PatchMode);
+        auto* patch = f.frame.findChild<PatchWindow*>("F_Patch");
+        QVERIFY(patch->isVisible());
+        f.sent.clear();
+        QTest::mouseClick(patch->nameLabel(), Qt::LeftButton);
+        QVERIFY(patch->renameBox()->isVisible());
+        QTest::keyClicks(patch->renameBox(), "Strings");
+        QTest::keyClick(patch->renameBox(), Qt::Key_Return);
+        QVERIFY(!patch->renameBox()->isVisible());
+        // One message per change of the text; the last holds the whole name padded to 12.
+        const std::vector<std::string> names = f.dataSets();
+        QCOMPARE(names.size(), std::size_t{7});
+        QCOMPARE(QString::fromStdString(names.back()),
+                 QString("F0 41 10 00 10 12 1F 00 00 00 53 74 72 69 6E 67 73 20 20 20 20 20 6C F7"));
+        QCOMPARE(patch->nameLabel()->text(), QString("Strings     "));
+
+        f.ed.selector.SelectPatch(87, 65, 4);
+        QCOMPARE(patch->numberLabel()->text(), QString("PR-B:005"));
+
+        // A click on the chorus level closes the open editor and opens nothing.
+        f.frame.ShowPatchEditor(30);
+        QVERIFY(f.window("E_LFO")->isVisible());
+        QTest::mouseClick(patch->effectLabel(EffectKind::Chorus, 1), Qt::LeftButton);
+        QVERIFY(!f.window("E_LFO")->isVisible());
+        for (const char* name : {"F_ComOut", "F_PchMatrix", "E_TonePar", "E_Send", "E_CntSw", "G_Split"})
+            QVERIFY2(!f.window(name)->isVisible(), name);
+
+        // A MULTI-PARTIAL patch hides the tone mix table button and the tone switches.
+        QVERIFY(patch->button(3)->isVisible());
+        {
+            DisplayGuard guard(f.ed.ctx);
+            f.ed.patch.SetCommonParam(13, 1);
+        }
+        QVERIFY(!patch->button(3)->isVisible());
     }
 
     // An edit received from the instrument moves the slider; the user's own drag is left alone.

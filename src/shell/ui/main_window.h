@@ -111,6 +111,7 @@ public:
     void openCommandWindow(bool midiLog) override;
     void openWindow(const std::string& name) override;
     void closeWindow(const std::string& name) override;
+    void selectMode(int mode) override { SelectMode(mode); }
 
 signals:
     // The editing mode changed (the mixer and the system window's sound-mode marks follow).
