@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "memory/data_folder.h"
 #include "memory/startup.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
+        melkora::InstallWaveWindows(editor, *frame);
         melkora::LoadCommandLineFile(editor, commandLine.toStdString());
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
