@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "patch/patch_params.h"
@@ -65,6 +66,15 @@ void WaveListView::fitGrid() {
 void WaveListView::resizeEvent(QResizeEvent* e) {
     QListWidget::resizeEvent(e);
     fitGrid();
+}
+
+void WaveListView::jumpTo(int row) {
+    QListWidgetItem* line = item(row);
+    if (!line) return;
+    // Into view first, then the columns before the line's own scroll out to the left.
+    scrollToItem(line);
+    const int columnsRight = visualItemRect(line).left() / std::max(1, gridSize().width());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + columnsRight);
 }
 
 void WaveListView::keyPressEvent(QKeyEvent* e) { e->ignore(); }
@@ -152,6 +162,7 @@ WaveSelectWindow::WaveSelectWindow(Editor& editor, QWidget* parent) : QWidget(pa
         waveN_[s] = new ValuePanel(this);
         waveN_[s]->setObjectName(QString("WaveN%1").arg(s));
         waveN_[s]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        waveN_[s]->setIndent(6);
         waveN_[s]->setMinimumWidth(150);
         waveN_[s]->setFixedHeight(24);
         connect(waveN_[s], &ValuePanel::clicked, this, [this, s] { chooseSide(s); });
@@ -301,7 +312,7 @@ void WaveSelectWindow::showNames() {
     for (int s = 0; s < 2; ++s) {
         const int n = choice_.wave[s];
         const QListWidgetItem* item = n < list_->count() ? list_->item(n) : nullptr;
-        waveN_[s]->setText(item ? " " + item->text() : QString());
+        waveN_[s]->setText(item ? item->text() + " " : QString());
     }
 }
 
@@ -317,7 +328,7 @@ void WaveSelectWindow::chooseWave(int number) {
     if (editor_.ctx.displayInProgress || number < 0) return;
     EditContext& ctx = editor_.ctx;
     choice_.wave[side_] = number;
-    waveN_[side_]->setText(" " + list_->item(number)->text());
+    waveN_[side_]->setText(list_->item(number)->text() + " ");
     if (type_ == WaveSelectType::Sample) {
         editor_.patch.SetSplitKeyParam(ctx.currentSKey, 0, number);
         return;
@@ -339,7 +350,7 @@ void WaveSelectWindow::chooseTone(int index) {
 
 void WaveSelectWindow::jumpTo(int wave) {
     if (wave < 0 || wave >= list_->count()) return;
-    list_->scrollToItem(list_->item(wave), QAbstractItemView::PositionAtTop);
+    list_->jumpTo(wave);
 }
 
 int WaveSelectWindow::firstVisibleWave() const { return list_->indexAt(QPoint(2, 2)).row(); }

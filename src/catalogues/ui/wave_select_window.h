@@ -31,6 +31,8 @@ public:
     // Lines are laid out in this many columns across the list's width.
     void setColumns(int columns);
     int columns() const { return columns_; }
+    // Scrolls so that the column of line `row` is the first one shown.
+    void jumpTo(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
