@@ -37,12 +37,12 @@ class WaveWindowTests : public QObject {
         QString caption() const { return frame.child("W_WaveSel")->windowTitle(); }
         void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
         void clickLine(int n) {
-            list()->scrollToItem(list()->item(n));
-            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(n)).center());
+            list()->scrollTo(list()->line(n));
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->lineRect(n).center());
         }
         // The wave's line is in the first column the list shows.
         bool inFirstColumn(int n) const {
-            const QRect r = list()->visualItemRect(list()->item(n));
+            const QRect r = list()->lineRect(n);
             return r.left() >= 0 && r.left() < list()->gridSize().width() && list()->viewport()->rect().contains(r.center());
         }
         Bytes dt1(const Address& address, const Bytes& data) const { return BuildDT1(DefaultDeviceId, address, data); }
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(f.frame.childVisible("W_WaveSel"));
         QCOMPARE(f.caption(), QString("Patch Tone: 1  Wave Select"));
         QCOMPARE(f.list()->count(), 1084);
-        QCOMPARE(f.list()->item(1083)->text(), QString("1083 REV Metro"));
+        QCOMPARE(f.list()->lineText(1083), QString("1083 REV Metro"));
         QCOMPARE(f.wave()->waveName(0)->text(), QString("-------------- "));
         QVERIFY(f.out.sysex.empty());  // opening shows, never sends
 
@@ -84,7 +84,7 @@ private slots:
         f.wave()->open(WaveSelectType::Tone, 0);
         f.click(f.wave()->groupButtons()->member(2));  // SRX, no board in any slot
         QCOMPARE(f.list()->count(), 128);
-        QCOMPARE(f.list()->item(127)->text(), QString("127 "));
+        QCOMPARE(f.list()->lineText(127), QString("127 "));
         QCOMPARE(f.wave()->groupIdLabel()->text(), QString("OFF"));
         f.click(f.wave()->groupIdSlider());
         f.wave()->groupIdSlider()->setFocus();
@@ -221,6 +221,9 @@ private slots:
     // values; closing it reads the board names and wave lists again.
     void expansionBoardSetup() {
         Fixture f;
+        f.editor.images.StoreBlock(Area::PatchSlot, ModeSlot, block::Tone, 0, 39, Bytes{2});
+        f.wave()->open(WaveSelectType::Tone, 0);
+        QCOMPARE(f.list()->count(), 128);
         ExpansionBoardsWindow* setup = f.windows.boards;
         f.frame.entry("mnuBoards")->trigger();
         QVERIFY(setup->isVisible());
@@ -266,11 +269,11 @@ private slots:
         QVERIFY(patches && !patches->empty());
         QCOMPARE(f.editor.catalogues.patchNames.at(18, 0), patches->front().substr(0, 12));
 
-        // The wave selection now lists the boards' waves.
-        f.wave()->open(WaveSelectType::Tone, 0);
-        f.click(f.wave()->groupButtons()->member(2));
+        // The wave selection (open meanwhile) now lists the boards' waves.
+        QVERIFY(f.wave()->isVisible());
+        QCOMPARE(f.wave()->groupButtons()->chosen(), 2);
         QCOMPARE(f.list()->count(), srx.count + 1);
-        QCOMPARE(f.list()->item(1)->text(), QString::fromStdString("1 " + two->front()));
+        QCOMPARE(f.list()->lineText(1), QString::fromStdString("1 " + two->front()));
     }
 };
 

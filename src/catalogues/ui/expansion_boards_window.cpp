@@ -101,6 +101,10 @@ void ExpansionBoardsWindow::hideEvent(QHideEvent* e) {
 WaveWindows InstallWaveWindows(Editor& editor, MainWindow& frame) {
     WaveWindows w{new WaveSelectWindow(editor), new ExpansionBoardsWindow(editor, &frame)};
     frame.addChildWindow("W_WaveSel", w.waveSelect)->resize(780, 560);
+    // New boards, new lists: an open wave selection shows them at once.
+    QObject::connect(w.boards, &QDialog::finished, w.waveSelect, [wave = w.waveSelect] {
+        if (wave->isVisible()) wave->fill();
+    });
     frame.bindEntry("mnuBoards", [boards = w.boards] {
         boards->show();
         boards->raise();

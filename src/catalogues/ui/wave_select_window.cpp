@@ -33,13 +33,28 @@ void SetTextColour(QWidget* w, const QColor& colour) {
 
 // ---- the list ------------------------------------------------------------------
 
-WaveListView::WaveListView(QWidget* parent) : QListWidget(parent) {
+void WaveListModel::setList(const WaveList* list, int groupType) {
+    beginResetModel();
+    list_ = list;
+    groupType_ = groupType;
+    endResetModel();
+}
+
+int WaveListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !list_ ? 0 : list_->count + 1;
+}
+
+QVariant WaveListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !list_ || index.row() < 0 || index.row() > list_->count) return {};
+    return Text(WaveLineText(groupType_, *list_, index.row()));
+}
+
+WaveListView::WaveListView(QWidget* parent) : QListView(parent), model_(new WaveListModel(this)) {
+    setModel(model_);
     setFlow(QListView::TopToBottom);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(2048);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -64,16 +79,25 @@ void WaveListView::fitGrid() {
 }
 
 void WaveListView::resizeEvent(QResizeEvent* e) {
-    QListWidget::resizeEvent(e);
+    QListView::resizeEvent(e);
     fitGrid();
 }
 
+void WaveListView::setCurrentRow(int row) {
+    if (row < 0 || row >= count()) {
+        setCurrentIndex({});
+        clearSelection();
+        return;
+    }
+    setCurrentIndex(line(row));
+    scrollTo(line(row));
+}
+
 void WaveListView::jumpTo(int row) {
-    QListWidgetItem* line = item(row);
-    if (!line) return;
+    if (row < 0 || row >= count()) return;
     // Into view first, then the columns before the line's own scroll out to the left.
-    scrollToItem(line);
-    const int columnsRight = visualItemRect(line).left() / std::max(1, gridSize().width());
+    scrollTo(line(row));
+    const int columnsRight = lineRect(row).left() / std::max(1, gridSize().width());
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + columnsRight);
 }
 
@@ -211,8 +235,7 @@ WaveSelectWindow::WaveSelectWindow(Editor& editor, QWidget* parent) : QWidget(pa
         choice_.groupId = v;
         grv_->setText(v == 0 ? QString("OFF") : QString::number(v));
     });
-    connect(list_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseWave(list_->row(item)); });
+    connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { chooseWave(index.row()); });
     chooseSide(0);
 }
 
@@ -284,12 +307,7 @@ void WaveSelectWindow::fill() {
     grs_->show(groupId);
 
     const int number = choice_.wave[side_];
-    if (number < list_->count()) {
-        list_->setCurrentRow(number);
-        list_->scrollToItem(list_->item(number));
-    } else {
-        list_->setCurrentRow(-1);
-    }
+    list_->setCurrentRow(number);
     chooseSide(side_);
 }
 
@@ -298,12 +316,7 @@ const WaveList& WaveSelectWindow::listOf(int groupType) const { return editor_.l
 void WaveSelectWindow::chooseGroup(int groupType) {
     groups_->choose(groupType);
     choice_.groupType = groupType;
-    const WaveList& waves = listOf(groupType);
-    QStringList lines;
-    lines.reserve(waves.count + 1);
-    for (int n = 0; n <= waves.count; ++n) lines << Text(WaveLineText(groupType, waves, n));
-    list_->clear();
-    list_->addItems(lines);
+    list_->setList(&listOf(groupType), groupType);
     showNames();
     if (groupType == 0) grs_->setValue(1);
 }
@@ -311,8 +324,7 @@ void WaveSelectWindow::chooseGroup(int groupType) {
 void WaveSelectWindow::showNames() {
     for (int s = 0; s < 2; ++s) {
         const int n = choice_.wave[s];
-        const QListWidgetItem* item = n < list_->count() ? list_->item(n) : nullptr;
-        waveN_[s]->setText(item ? item->text() + " " : QString());
+        waveN_[s]->setText(n < list_->count() ? list_->lineText(n) + " " : QString());
     }
 }
 
@@ -328,7 +340,7 @@ void WaveSelectWindow::chooseWave(int number) {
     if (editor_.ctx.displayInProgress || number < 0) return;
     EditContext& ctx = editor_.ctx;
     choice_.wave[side_] = number;
-    waveN_[side_]->setText(list_->item(number)->text() + " ");
+    waveN_[side_]->setText(list_->lineText(number) + " ");
     if (type_ == WaveSelectType::Sample) {
         editor_.patch.SetSplitKeyParam(ctx.currentSKey, 0, number);
         return;

@@ -3,7 +3,8 @@
 // ("S") from the wave list of a group, and applies the choice at once.
 #pragma once
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QMenu>
 #include <QWidget>
 #include <array>
@@ -20,14 +21,38 @@ class ParamSlider;
 class PushPanel;
 class ValuePanel;
 
+// The lines of a wave list, made when they are shown: line n is wave n.
+class WaveListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    // Shows `list` (which must outlive the model or the next call) as group `groupType`.
+    void setList(const WaveList* list, int groupType);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const WaveList* list_ = nullptr;
+    int groupType_ = 0;
+};
+
 // The wave list: lines in columns, chosen by a click. It does nothing with
 // keys of its own, so typed letters never jump in the list and every key
 // reaches the keyboard player.
-class WaveListView : public QListWidget {
+class WaveListView : public QListView {
     Q_OBJECT
 public:
     explicit WaveListView(QWidget* parent = nullptr);
     void keyboardSearch(const QString&) override {}
+    void setList(const WaveList* list, int groupType) { model_->setList(list, groupType); }
+
+    int count() const { return model_->rowCount(); }
+    QModelIndex line(int row) const { return model_->index(row); }
+    QString lineText(int row) const { return line(row).data().toString(); }
+    QRect lineRect(int row) const { return visualRect(line(row)); }
+    int currentRow() const { return currentIndex().row(); }
+    void setCurrentRow(int row);
+
     // Lines are laid out in this many columns across the list's width.
     void setColumns(int columns);
     int columns() const { return columns_; }
@@ -41,6 +66,7 @@ protected:
 
 private:
     void fitGrid();
+    WaveListModel* model_;
     int columns_ = 1;
 };
 
