@@ -72,15 +72,17 @@ std::string WaveLineText(int groupType, const WaveList& list, int number) {
 }
 
 std::string WaveSelectCaption(WaveSelectType type, int mode, int part, int tone, int key, int waveSlot, int splitKey) {
+    // Only performance mode edits a part's patch or rhythm set.
+    const bool inPerformance = mode == PerformanceMode;
     const std::string inPart = " [Part " + std::to_string(part + 1) + "]";
     switch (type) {
         case WaveSelectType::Tone:
-            return "Patch Tone: " + std::to_string(tone + 1) + (mode == PatchMode ? " " : inPart) + " Wave Select";
+            return "Patch Tone: " + std::to_string(tone + 1) + (inPerformance ? inPart : " ") + " Wave Select";
         case WaveSelectType::Rhythm:
             return "Rhythm Tone: " + NoteName(key + 21) + " Wave: " + std::to_string(waveSlot + 1) +
-                   (mode == RhythmMode ? "" : inPart) + " Wave Select";
+                   (inPerformance ? inPart : "") + " Wave Select";
         case WaveSelectType::Sample:
-            return "Partial Split Key: " + std::to_string(splitKey + 1) + (mode == PatchMode ? "" : inPart) +
+            return "Partial Split Key: " + std::to_string(splitKey + 1) + (inPerformance ? inPart : "") +
                    " Sample Select";
     }
     return {};

@@ -233,17 +233,16 @@ private slots:
         QCOMPARE(setup->boardChoice(BoardKind::Srx, 0)->count(), 6);
         QCOMPARE(setup->boardChoice(BoardKind::Srx, 0)->itemText(1), QString("SRX -1"));
 
+        // A click opens the board list; the keys walk it to the board and take it.
         auto choose = [&](BoardKind kind, int slot, int board) {
             QComboBox* combo = setup->boardChoice(kind, slot);
             f.click(combo);
             QAbstractItemView* view = combo->view();
             QTRY_VERIFY(view->isVisible());
-            // The popup takes no click until the one that opened it is past a double-click.
-            QTest::qWait(QApplication::doubleClickInterval() + 20);
-            const QModelIndex index = view->model()->index(board, 0);
-            view->scrollTo(index);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            for (int i = combo->currentIndex(); i < board; ++i) QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Return);
             QTRY_VERIFY(!view->isVisible());
+            QCOMPARE(combo->currentIndex(), board);
         };
         choose(BoardKind::Srx, 0, 2);
         choose(BoardKind::Srx, 1, 4);

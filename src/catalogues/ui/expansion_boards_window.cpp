@@ -42,7 +42,8 @@ ExpansionBoardsWindow::ExpansionBoardsWindow(Editor& editor, QWidget* parent) : 
             auto* combo = new QComboBox(this);
             combo->setObjectName(QString("%1Slot%2").arg(prefix).arg(slot));
             combo->setMaxVisibleItems(16);
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setMinimumContentsLength(10);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             combo->addItem("-None-");
             if (k.kind == BoardKind::Srx)
                 for (int b = 1; b <= SrxBoards; ++b) combo->addItem(QString("SRX -%1").arg(b));
