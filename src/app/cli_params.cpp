@@ -139,10 +139,23 @@ int Set(const CliArgs& args) {
     editor.ctx.currentKey = key;
     std::vector<Bytes> sent;
     editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
+    // The text is the one the windows are shown (a wave number shows the
+    // name from its block's group).
+    struct ShownText : ViewListener {
+        int offset;
+        std::optional<std::string> text;
+        explicit ShownText(int o) : offset(o) {}
+        void parameterShown(const ParamShown& s) override {
+            if (s.offset == offset && !s.displaying && !text) text = std::string(s.text);
+        }
+    } shown(*offset);
+    editor.events.add(&shown);
     const EditTarget target{tone - 1, key, channel - 1};
-    if (!family->apply(editor, target, *offset, *value)) return Usage("set", "the value was not accepted");
+    const bool applied = family->apply(editor, target, *offset, *value);
+    editor.events.remove(&shown);
+    if (!applied) return Usage("set", "the value was not accepted");
     editor.link.onSent = nullptr;
-    std::printf("%s\n", editor.edits.text(*row, *value).c_str());
+    std::printf("%s\n", shown.text ? shown.text->c_str() : RowText(*row, *value, editor.listSource).c_str());
     for (const Bytes& m : sent) {
         std::string line;
         for (std::uint8_t b : m) {

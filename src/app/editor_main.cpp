@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "memory/command_line_file.h"
 #include "memory/data_folder.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
+        melkora::InstallWaveWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.

@@ -138,6 +138,11 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     IntWaveList = BuildIntWaveList(*names);
 }
 
+const std::string& ValueLists::waveName(int groupType, int number) const {
+    static const std::string Empty;
+    return groupType == 0 ? IntWaveList.name(number) : Empty;
+}
+
 const TextList& ValueLists::list(ListId id) const {
     static const TextList None;
     switch (id) {

@@ -26,6 +26,9 @@ public:
 
     // The list a parameter row names.
     const TextList& list(ListId id) const override;
+    // The internal waves only: other group types have no names here (the
+    // editor's list source adds the board and sample lists).
+    const std::string& waveName(int groupType, int number) const override;
 
     // Rebuilds the output-assign list for `model` ("XV-88", "XV-3080" or
     // "XV-5080"): 8, 11 or 14 entries, "TONE" always last.

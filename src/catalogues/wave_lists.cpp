@@ -1,6 +1,8 @@
 #include "catalogues/wave_lists.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "catalogues/name_files.h"
 
@@ -10,6 +12,25 @@ namespace {
 const std::string Empty;
 constexpr int NoBoardCount = 127;
 constexpr int NoSampleListCount = 4096;
+
+// The lines of a wave name file; nothing for a file that cannot be read or
+// holds NUL bytes. Other control characters show as blanks.
+std::optional<std::vector<std::string>> ReadWaveNames(const std::filesystem::path& path) {
+    auto lines = path.empty() ? std::nullopt : ReadNameFile(path);
+    if (!lines) return std::nullopt;
+    for (std::string& line : *lines) {
+        if (line.find('\0') != std::string::npos) return std::nullopt;
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    return lines;
+}
+
+// Appends names to a list that starts with wave 0, up to wave MaxWaveNumber.
+void Append(WaveList& list, const std::vector<std::string>& names) {
+    const std::size_t room = MaxWaveNumber + 1 - std::min<std::size_t>(list.entries.size(), MaxWaveNumber + 1);
+    list.entries.insert(list.entries.end(), names.begin(), names.begin() + std::min(room, names.size()));
+}
 }  // namespace
 
 const std::string& WaveList::name(int number) const {
@@ -54,11 +75,11 @@ WaveList ReadBoardWaveList(const std::filesystem::path& extCards, const Expansio
     list.entries.emplace_back();  // wave 0
     for (const BoardSlot& slot : boards.boardSlots(kind)) {
         if (slot.board <= 0) continue;
-        auto lines = ReadNameFile(extCards / BoardFileName(kind, slot.board, 'w'));
+        auto lines = ReadWaveNames(extCards / BoardFileName(kind, slot.board, 'w'));
         if (!lines) continue;
         // Blank lines at the end of a file would push the next board's names down.
-        while (!lines->empty() && lines->back().empty()) lines->pop_back();
-        list.entries.insert(list.entries.end(), lines->begin(), lines->end());
+        while (!lines->empty() && lines->back().find_first_not_of(' ') == std::string::npos) lines->pop_back();
+        Append(list, *lines);
     }
     list.count = static_cast<int>(list.entries.size()) - 1;
     if (list.count == 0) {
@@ -71,14 +92,14 @@ WaveList ReadBoardWaveList(const std::filesystem::path& extCards, const Expansio
 WaveList ReadSampleWaveList(const std::filesystem::path& path) {
     WaveList list;
     list.entries.emplace_back();
-    auto lines = path.empty() ? std::nullopt : ReadNameFile(path);
-    if (!lines) {
+    const auto lines = ReadWaveNames(path);
+    if (!lines || lines->empty()) {
         list.count = NoSampleListCount;
         list.entries.resize(NoSampleListCount + 1);
         return list;
     }
-    list.entries.insert(list.entries.end(), lines->begin(), lines->end());
-    list.count = static_cast<int>(lines->size());
+    Append(list, *lines);
+    list.count = static_cast<int>(list.entries.size()) - 1;
     return list;
 }
 

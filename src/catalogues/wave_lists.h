@@ -10,6 +10,9 @@
 
 namespace melkora {
 
+// The highest wave number a tone or wave slot can hold: no list names more waves.
+constexpr int MaxWaveNumber = 16384;
+
 // Wave names by wave number: entries[n] names wave number n, entries[0] is
 // wave 0 ("no wave"). `count` is the highest wave number offered for choice.
 struct WaveList {
@@ -51,11 +54,14 @@ struct ExpansionBoards {
 std::string BoardFileName(BoardKind kind, int board, char suffix);
 
 // The names of the waves of every installed board of `kind`, in slot order,
-// read from `extCards`; a file that cannot be read adds nothing, and a list
-// with no name at all offers 127 waves.
+// read from `extCards`; blank lines at the end of a file are dropped, so the
+// next board's names follow the last name. A file that cannot be read or
+// holds NUL bytes (not a text file) adds nothing, and a list with no name at
+// all offers 127 waves. Names past wave MaxWaveNumber are not read.
 WaveList ReadBoardWaveList(const std::filesystem::path& extCards, const ExpansionBoards& boards, BoardKind kind);
 
-// The sample list: every line of `path`; 4096 empty entries when it cannot be read.
+// The sample list: every line of `path` up to wave MaxWaveNumber; 4096 empty
+// entries when it cannot be read, is not a text file or holds no line.
 WaveList ReadSampleWaveList(const std::filesystem::path& path);
 
 }  // namespace melkora

@@ -48,6 +48,7 @@ std::string RuleText(Rule rule, int v, const TextList& list) {
         case Rule::ListReversed: return ListText(list, v != 0 ? 0 : 1);
         case Rule::Switch: return v != 0 ? "[on]" : "[off]";
         case Rule::Name: return "";
+        case Rule::WaveName: return Num(v);  // without the wave lists: the number (RowText names it)
     }
     return "";
 }

@@ -5,8 +5,11 @@ namespace melkora {
 bool EditPath::apply(const BlockKind& kind, const BlockRef& ref, int offset, int value, const void* source) {
     const Row* row = kind.row(offset);
     if (!row || row->width == Width::Name || value < 0 || value > WidthMax(row->width)) return false;
-    notify(ref, offset, value, text(*row, value), source);
+    notify(ref, offset, value, text(kind, *row, value, ref), source);
     storeAndSend(ref, offset, Encode(row->width, value).span());
+    // A new wave group type renames the waves of the block.
+    for (const Row& r : kind.rows)
+        if (r.rule == Rule::WaveName && r.groupTypeOffset == offset) show(kind, ref, r.offset, r.offset);
     return true;
 }
 
@@ -55,6 +58,13 @@ int EditPath::value(const Row& row, const BlockRef& ref) const {
     return Decode(row.width, std::span<const std::uint8_t>(bytes, n));
 }
 
+std::string EditPath::text(const BlockKind& kind, const Row& row, int value, const BlockRef& ref) const {
+    int groupType = 0;
+    if (row.rule == Rule::WaveName)
+        if (const Row* group = kind.row(row.groupTypeOffset)) groupType = this->value(*group, ref);
+    return RowText(row, value, lists_, groupType);
+}
+
 void EditPath::show(const BlockKind& kind, const BlockRef& ref) { show(kind, ref, 0, kind.size - 1); }
 
 void EditPath::show(const BlockKind& kind, const BlockRef& ref, int first, int last) {
@@ -70,7 +80,7 @@ void EditPath::show(const BlockKind& kind, const BlockRef& ref, int first, int l
             continue;
         }
         const int v = value(row, ref);
-        notify(ref, row.offset, v, text(row, v), nullptr);
+        notify(ref, row.offset, v, text(kind, row, v, ref), nullptr);
     }
 }
 

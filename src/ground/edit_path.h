@@ -69,7 +69,9 @@ public:
 
     // The value of a row as the image holds it.
     int value(const Row& row, const BlockRef& ref) const;
-    std::string text(const Row& row, int value) const { return RowText(row, value, lists_); }
+    // The text of a value of a row of block `ref`: a wave number row names
+    // the wave from the list of the group type the block holds.
+    std::string text(const BlockKind& kind, const Row& row, int value, const BlockRef& ref) const;
 
     const ListSource& lists() const { return lists_; }
     EditContext& context() { return ctx_; }

@@ -36,7 +36,8 @@ int RowMax(const Row& row, const ListSource& lists) {
     return std::max(row.lo, size + row.hi);
 }
 
-std::string RowText(const Row& row, int value, const ListSource& lists) {
+std::string RowText(const Row& row, int value, const ListSource& lists, int groupType) {
+    if (row.rule == Rule::WaveName) return lists.waveName(groupType, value);
     return RuleText(row.rule, value, lists.list(row.list));
 }
 

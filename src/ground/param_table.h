@@ -57,6 +57,7 @@ enum class Rule : std::uint8_t {
     ListReversed, // a two-entry list read backwards: 0 the second entry, others the first
     Switch,       // "[off]" / "[on]" (windows show a picture)
     Name,         // a 12-character name
+    WaveName,     // the name of wave `value` in the list of the block's wave group type
 };
 
 // The value lists a row can name. The owner of the lists answers for each.
@@ -72,6 +73,10 @@ public:
     virtual ~ListSource() = default;
     // The list named by `id`; an empty list for None.
     virtual const TextList& list(ListId id) const = 0;
+    // The name of wave `number` of wave group type `groupType` (0 internal,
+    // 1 SR-JV80 boards, 2 SRX boards, 3 samples); the empty text when the
+    // group's list has no such entry.
+    virtual const std::string& waveName(int groupType, int number) const = 0;
 };
 
 // An upper end taken from the row's list: its last entry, or the one before.
@@ -85,6 +90,8 @@ struct Row {
     Rule rule;
     ListId list;
     std::string_view caption;
+    // A WaveName row: the offset of the row whose byte holds the wave group type.
+    int groupTypeOffset = -1;
 };
 
 struct BlockKind {
@@ -109,7 +116,8 @@ int Decode(Width width, std::span<const std::uint8_t> bytes);
 // The highest value of a row, with a list-bound end resolved.
 int RowMax(const Row& row, const ListSource& lists);
 
-// The text of `value` under a row's rule. A value outside its list gives the empty text.
-std::string RowText(const Row& row, int value, const ListSource& lists);
+// The text of `value` under a row's rule. A value outside its list gives the
+// empty text. `groupType` is the wave group type a WaveName row reads its name from.
+std::string RowText(const Row& row, int value, const ListSource& lists, int groupType = 0);
 
 }  // namespace melkora

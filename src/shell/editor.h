@@ -26,6 +26,7 @@
 #include "memory/patch_structures.h"
 #include "memory/sequencer.h"
 #include "memory/settings.h"
+#include "shell/editor_lists.h"
 #include "shell/modes.h"
 #include "shell/player.h"
 #include "ground/scheduler.h"
@@ -91,8 +92,10 @@ public:
     Player player{ctx, link, events, lists};
     // Which child windows exist and which one is active.
     WindowRegistry windows;
+    // The value lists with the wave lists of every group type, as the parameter tables read them.
+    EditorLists listSource{lists, catalogues};
     // Every parameter edit of every family goes through this path.
-    EditPath edits{images, ctx, events, link, lists};
+    EditPath edits{images, ctx, events, link, listSource};
     PatchOps patch{edits, images, ctx, events, windows, link};
     RhythmOps rhythm{edits, images, ctx};
     PatchSelector selector{images, ctx, events, link, catalogues, lists};

@@ -6,6 +6,7 @@
 
 #include "ground/address_map.h"
 #include "memory/data_files.h"
+#include "memory/startup.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -40,6 +41,10 @@ bool ChooseModel(Editor& editor, const std::string& model) {
     editor.lists.rebuildOutputAssignList(model);
     editor.fileParts = FilePartsFor(model);
     return true;
+}
+
+void ReloadExpansionBoards(Editor& editor) {
+    editor.catalogues.RefreshBoardNames(editor.boards, SampleListPath(editor));
 }
 
 }  // namespace melkora

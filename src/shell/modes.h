@@ -33,4 +33,8 @@ void ApplyEditMode(Editor& editor, int mode);
 // Returns true when the model was taken.
 bool ChooseModel(Editor& editor, const std::string& model);
 
+// After the expansion boards changed: the board columns of the name
+// catalogues, the board wave lists and the sample list are read again.
+void ReloadExpansionBoards(Editor& editor);
+
 }  // namespace melkora

@@ -30,6 +30,10 @@ byte=$(od -An -tu1 -j $((621184 + 298 + 149)) -N1 "$work/out2.xvb" | tr -d ' ')
 [ "$byte" = 70 ] || fail "the instrument holds $byte for the rhythm key"
 grep -qxF $'32\t2\tRND' <<<"$("$cli" texts rhythm-key)" || fail "texts rhythm-key lacks RND"
 
+# A wave number prints the wave's name from the tone's group (internal here).
+out=$("$cli" set patch-tone 44 28 --mode patch --tone 3 --data-dir "$work/d")
+[ "$(head -1 <<<"$out")" = "0028 SA Rhodes 1A" ] || fail "set patch-tone 44 printed: $out"
+
 before=$(md5sum "$work/d/buffx88.dat")
 for args in "patch-tone 3 31" "patch-tone 11 0" "patch-tone 0 1 --tone 5" "no-such-block 0 0" "patch-common 0 1" "patch-common 14 x"; do
   set +e

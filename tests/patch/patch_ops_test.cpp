@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "catalogues/wave_select.h"
 #include "device_link/sysex.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
@@ -217,4 +218,49 @@ TEST_F(PatchEdit, UserPatchWriteWithLoopBackKeepsNamesInStep) {
     ed.patch.SendUserPatchParam(7, block::Tone, 3, 130, Bytes{5}, false);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Hex(sent[0]).substr(18, 11), "30 07 27 02");
+}
+
+// Wave numbers show the wave's name from the list of the tone's group type;
+// a group ID of 0 shows "OFF".
+TEST_F(PatchEdit, WaveNumbersShowTheNamesOfTheirGroup) {
+    ed.ctx.mode = PatchMode;
+    ed.catalogues.SrjvWaveList = WaveList{{"", "Jv One"}, 1};
+    ed.catalogues.SrxWaveList = WaveList{{"", "Srx One", "Srx Two"}, 2};
+    ed.catalogues.SampleWaveList = WaveList{{"", "Smp One"}, 1};
+    const struct {
+        int groupType, groupId, left, right;
+        const char *id, *leftName, *rightName;
+    } cases[] = {
+        {0, 1, 28, 1083, "1", "0028 SA Rhodes 1A", "1083 REV Metro"},
+        {0, 0, 0, 1084, "OFF", "--------------", ""},
+        {1, 3, 1, 2, "3", "Jv One", ""},
+        {2, 16384, 2, 1, "16384", "Srx Two", "Srx One"},
+        {3, 0, 1, 1, "OFF", "Smp One", "Smp One"},
+    };
+    for (const auto& c : cases) {
+        WaveChoice choice;
+        choice.groupType = c.groupType;
+        choice.groupId = c.groupId;
+        choice.wave[0] = c.left;
+        choice.wave[1] = c.right;
+        shown.entries.clear();
+        ASSERT_TRUE(ed.patch.SetToneWave(ModeSlot, 1, WaveChoiceBytes(choice, true)));
+        std::map<int, std::string> texts;
+        for (const auto& e : shown.entries) texts[e.offset] = e.text;
+        EXPECT_EQ(texts[40], c.id) << c.groupType;
+        EXPECT_EQ(texts[44], c.leftName) << c.groupType;
+        EXPECT_EQ(texts[48], c.rightName) << c.groupType;
+    }
+    // A new group type alone renames both waves (shown, not sent again).
+    shown.entries.clear();
+    sent.clear();
+    ASSERT_TRUE(ed.patch.SetToneParam(1, 39, 2));
+    ASSERT_EQ(sent.size(), 1u);
+    std::map<int, std::string> texts;
+    for (const auto& e : shown.entries) {
+        texts[e.offset] = e.text;
+        if (e.offset != 39) EXPECT_TRUE(e.displaying) << e.offset;
+    }
+    EXPECT_EQ(texts[44], "Srx One");
+    EXPECT_EQ(texts[48], "Srx One");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "device_link/sysex.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
@@ -112,4 +114,19 @@ TEST(RhythmBankList, RowTexts) {
         EXPECT_EQ(RhythmBankText(row), bank) << row;
         EXPECT_EQ(RhythmNumberText(row), number) << row;
     }
+}
+
+// Each wave slot names its waves from its own group type.
+TEST_F(RhythmEdit, WaveSlotsShowWaveNames) {
+    ed.catalogues.SrxWaveList = WaveList{{"", "Srx One"}, 1};
+    const Bytes internal{0, 0, 0, 0, 1, 0, 2, 13, 1, 0, 3, 15, 0};  // waves 721 and 1008
+    const Bytes srx{2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    ASSERT_TRUE(ed.rhythm.SetRhythmWave(ModeSlot, 5, 2, internal));
+    ASSERT_TRUE(ed.rhythm.SetRhythmWave(ModeSlot, 5, 3, srx));
+    std::map<int, std::string> shown(texts.shown.begin(), texts.shown.end());
+    EXPECT_EQ(shown[33 + 58 + 6], "0721 Dry Kick");
+    EXPECT_EQ(shown[33 + 58 + 10], "1008 REV RkCIH1 p");
+    EXPECT_EQ(shown[33 + 87 + 2], "OFF");
+    EXPECT_EQ(shown[33 + 87 + 6], "Srx One");
+    EXPECT_EQ(shown[33 + 87 + 10], "");  // wave 0 of a board list has no name
 }

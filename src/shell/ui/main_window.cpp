@@ -234,7 +234,6 @@ void MainWindow::buildMenus() {
     model88_->setObjectName("mnuXV88");
     model3080_->setObjectName("mnuXV3080");
     addEntry(setup, "mnuBoards", "&Expansion Boards");
-    linkEntryToWindow("mnuBoards", "SetEx");
 
     QMenu* help = menuBar()->addMenu("&Help");
     connect(addEntry(help, "mnuHelp", "&Help Contents", QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
