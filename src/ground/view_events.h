@@ -70,6 +70,10 @@ public:
     virtual void editPositionChanged() {}
     // Insert key of the player: the MIDI command log (Shift) or the last-command window.
     virtual void openCommandWindow(bool /*midiLog*/) {}
+    // An envelope editor let go of a slider or handle, or was deactivated, in
+    // patch mode: the tone overview redraws that envelope's small picture
+    // (0 pitch, 1 filter, 2 amplitude).
+    virtual void envelopeReleased(int /*envelope*/) {}
 };
 
 class ViewEvents {
@@ -103,6 +107,7 @@ public:
     void closeWindow(const std::string& name) const { each([&](ViewListener& l) { l.closeWindow(name); }); }
     void editPositionChanged() const { each([&](ViewListener& l) { l.editPositionChanged(); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
+    void envelopeReleased(int envelope) const { each([&](ViewListener& l) { l.envelopeReleased(envelope); }); }
 
 private:
     std::vector<ViewListener*> listeners_;
