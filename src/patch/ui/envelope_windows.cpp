@@ -190,6 +190,7 @@ EnvelopeWindow::EnvelopeWindow(Editor& editor, const QString& name, EnvelopeKind
     groupTime_->setMinimumWidth(150);
     h->addWidget(groupTime_, 1);
     grid()->addWidget(timeBox, GroupTimeRow, 0, Qt::AlignTop);
+    grid()->setRowStretch(GroupTimeRow, 1);  // extra height goes below the group time slider
 
     auto* levelBox = new QWidget(this);
     auto* v = new QVBoxLayout(levelBox);
