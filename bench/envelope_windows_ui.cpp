@@ -64,6 +64,8 @@ static void BM_HandleDragStep(benchmark::State& state) {
     const QPointF start = g->handleRect(1).center();
     QMouseEvent press(QEvent::MouseButtonPress, start, g->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(g, &press);
+    long messages = 0;
+    f.editor.link.onSent = [&messages](const Bytes&) { ++messages; };
     int step = 0;
     for (auto _ : state) {
         // 128 positions to the right and upwards, then back.
@@ -74,6 +76,8 @@ static void BM_HandleDragStep(benchmark::State& state) {
         QApplication::sendEvent(g, &move);
     }
     state.SetItemsProcessed(state.iterations());
+    // A time and a level each step: two data sets.
+    state.counters["messages_per_step"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HandleDragStep)->Iterations(1280)->Unit(benchmark::kMicrosecond);
 
