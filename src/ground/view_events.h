@@ -81,6 +81,10 @@ public:
     virtual void selectionShown(const SelectionShown& /*shown*/) {}
     // Insert key of the player: the MIDI command log (Shift) or the last-command window.
     virtual void openCommandWindow(bool /*midiLog*/) {}
+    // An envelope editor let go of a slider or handle, or was deactivated, in
+    // patch mode: the tone overview redraws that envelope's small picture
+    // (0 pitch, 1 filter, 2 amplitude).
+    virtual void envelopeReleased(int /*envelope*/) {}
 };
 
 class ViewEvents {
@@ -116,6 +120,7 @@ public:
     void selectMode(int mode) const { each([&](ViewListener& l) { l.selectMode(mode); }); }
     void selectionShown(const SelectionShown& shown) const { each([&](ViewListener& l) { l.selectionShown(shown); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
+    void envelopeReleased(int envelope) const { each([&](ViewListener& l) { l.envelopeReleased(envelope); }); }
 
 private:
     std::vector<ViewListener*> listeners_;

@@ -8,6 +8,7 @@
 #include "ground/display_rules.h"
 
 #include "patch/patch_params.h"
+#include "patch/ui/envelope_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -118,8 +119,8 @@ constexpr WindowDecl Windows[] = {
 
 PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block block, const QString& title,
                                      std::span<const PanelDecl> panels, QWidget* parent)
-    : QWidget(parent), editor_(editor), name_(name), block_(block), title_(title) {
-    auto* layout = new QGridLayout(this);
+    : QWidget(parent), editor_(editor), name_(name), block_(block), title_(title), grid_(new QGridLayout(this)) {
+    QGridLayout* layout = grid_;
     const bool tone = block == Block::Tone;
     const BlockKind& kind = tone ? PatchToneKind : block == Block::SplitKey ? PatchSplitKeyKind : PatchCommonKind;
     auto resolve = [this] { return shownBlock(); };
@@ -165,7 +166,11 @@ PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block 
             v->addWidget(panel);
             holder = box;
         }
-        layout->addWidget(holder, row + static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+        const PanelDecl& d = panels[i];
+        if (d.row < 0)
+            layout->addWidget(holder, row + static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+        else
+            layout->addWidget(holder, d.row, d.column, d.rowSpan, d.columnSpan, Qt::AlignTop);
     }
     setWindowTitle(caption());
     editor_.events.add(this);
@@ -190,13 +195,15 @@ BlockRef PatchEditorWindow::shownBlock() const {
 
 QString PatchEditorWindow::caption() const {
     const bool performance = editor_.ctx.mode == PerformanceMode;
-    const QString part = performance ? QString("[Part %1]").arg(editor_.ctx.currentPart + 1) : QString();
+    // A title may lead with extra blanks in patch mode; after the part it follows one blank.
+    QString title = title_;
+    if (performance)
+        while (title.startsWith(' ')) title.remove(0, 1);
+    const QString part = performance ? QString("[Part %1] ").arg(editor_.ctx.currentPart + 1) : QString();
     if (block_ == Block::SplitKey)
-        return "S-Key:" + QString::fromStdString(NoteName(editor_.ctx.currentSKey + 21)) + " " +
-               (performance ? part + " " : QString()) + title_;
-    if (block_ == Block::Tone)
-        return QString("T:%1 ").arg(editor_.ctx.currentTone + 1) + (performance ? part + " " : QString()) + title_;
-    return (performance ? part + " " : QString()) + title_;
+        return "S-Key:" + QString::fromStdString(NoteName(editor_.ctx.currentSKey + 21)) + " " + part + title;
+    if (block_ == Block::Tone) return QString("T:%1 ").arg(editor_.ctx.currentTone + 1) + part + title;
+    return part + title;
 }
 
 void PatchEditorWindow::fill() {
@@ -233,6 +240,7 @@ void InstallPatchWindows(Editor& editor, MainWindow& frame) {
         auto* window = new PatchEditorWindow(editor, w.name, w.block, w.title, w.panels);
         frame.addChildWindow(w.name, window);
     }
+    InstallEnvelopeWindows(editor, frame);
 }
 
 }  // namespace melkora

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+class QGridLayout;
+
 #include "ground/view_events.h"
 #include "shell/ui/param_panel.h"
 
@@ -19,6 +21,9 @@ class MainWindow;
 struct PanelDecl {
     const char* group;  // group caption; empty for none
     std::span<const Binding> bindings;
+    // Cell of the window's grid (row 0 holds the tone buttons); a negative
+    // row places the panels two to a row in declaration order.
+    int row = -1, column = 0, rowSpan = 1, columnSpan = 1;
 };
 
 // One patch editor: the patch the mode and part choose, its common block or
@@ -40,25 +45,31 @@ public:
     BlockRef shownBlock() const;
     // Caption as the mode and tone make it.
     QString caption() const;
-    void fill();
+    virtual void fill();
 
     void editPositionChanged() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // The window's grid, for windows that add controls of their own beside the panels.
+    QGridLayout* grid() const { return grid_; }
+    Editor& editor() const { return editor_; }
+    // The block the window shows now.
+    BlockRef shownBlock() const;
 
 private:
     Editor& editor_;
     QString name_;
     Block block_;
     QString title_;
+    QGridLayout* grid_;
     OptionGroup* toneButtons_ = nullptr;
     std::vector<ParamPanel*> panels_;
 };
 
-// Creates the windows as child windows of the frame (hidden until opened
-// through ShowPatchEditor).
+// Creates the windows, the envelope editors among them, as child windows of
+// the frame (hidden until opened through ShowPatchEditor).
 void InstallPatchWindows(Editor& editor, MainWindow& frame);
 
 }  // namespace melkora

@@ -18,8 +18,10 @@ bool HasMenu(const Row& row) {
     return row.rule == Rule::List || row.rule == Rule::ListPlusOne || row.rule == Rule::ListReversed;
 }
 
-QLabel* Caption(const Row& row, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())), parent);
+QLabel* Caption(const Row& row, const char* own, QWidget* parent) {
+    const QString text = own ? QString::fromUtf8(own)
+                             : QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()));
+    auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -58,7 +60,7 @@ void ParamPanel::build(std::span<const Binding> bindings) {
                 auto* box = new QWidget(this);
                 auto* v = new QVBoxLayout(box);
                 v->setContentsMargins(0, 0, 0, 0);
-                QLabel* caption = Caption(*row, box);
+                QLabel* caption = Caption(*row, b.caption, box);
                 caption->setAlignment(Qt::AlignCenter);
                 caption->setWordWrap(true);
                 c.slider = new ParamSlider(Qt::Vertical, flag, box);
@@ -72,12 +74,12 @@ void ParamPanel::build(std::span<const Binding> bindings) {
             case Ctl::HSlider:
                 c.slider = new ParamSlider(Qt::Horizontal, flag, this);
                 c.slider->setMinimumWidth(150);
-                grid_->addWidget(Caption(*row, this), b.row, column);
+                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
                 grid_->addWidget(c.slider, b.row, column + 1);
                 grid_->addWidget(c.value, b.row, column + 2);
                 break;
             case Ctl::Label:
-                grid_->addWidget(Caption(*row, this), b.row, column);
+                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
                 grid_->addWidget(c.value, b.row, column + 1, 1, 2);
                 break;
             case Ctl::Switch:
@@ -85,7 +87,7 @@ void ParamPanel::build(std::span<const Binding> bindings) {
                 c.toggle->setMinimumWidth(64);
                 c.toggle->setObjectName(QString("switch%1").arg(b.offset));
                 c.value->hide();
-                grid_->addWidget(Caption(*row, this), b.row, column);
+                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
                 grid_->addWidget(c.toggle, b.row, column + 1);
                 connect(c.toggle, &PushPanel::clicked, this,
                         [this, offset = b.offset] { edit(offset, controls_[offset].current ? 0 : 1, nullptr); });

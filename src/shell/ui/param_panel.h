@@ -34,6 +34,8 @@ struct Binding {
     // Entries of the parameter's menu where they differ from its value texts
     // (entry i sets value i); empty: the row's texts.
     std::span<const char* const> menu = {};
+    // The window's own caption for the parameter; nullptr: the row's caption.
+    const char* caption = nullptr;
 };
 
 class ParamPanel : public QWidget, public ViewListener {
