@@ -15,6 +15,7 @@
 #include "memory/ui/receive_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
+#include "patch/patch_demo.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     };
 
     if (screenshotRun) {
+        // The windows fill themselves from what the built-in instrument sends them.
+        melkora::StoreDemoPatch(editor.virtualXV.memory, melkora::Area::PatchSlot, melkora::ModeSlot, "Melkora Demo");
         loadMainWindow();
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.

@@ -7,6 +7,7 @@
 
 #include "ground/display_rules.h"
 
+#include "catalogues/ui/wave_select_window.h"
 #include "patch/patch_params.h"
 #include "patch/ui/envelope_windows.h"
 #include "shell/editor.h"
@@ -235,10 +236,22 @@ void PatchEditorWindow::editPositionChanged() {
     if (block_ != Block::Common) editor_.requests.Request(shownBlock());
 }
 
+void OpenWaveSelection(MainWindow& frame, WaveSelectType type, int side) {
+    frame.ShowPatchEditor(50);  // closes the other patch editors
+    if (auto* wave = frame.findChild<WaveSelectWindow*>("W_WaveSel")) wave->open(type, side);
+}
+
 void InstallPatchWindows(Editor& editor, MainWindow& frame) {
     for (const WindowDecl& w : Windows) {
         auto* window = new PatchEditorWindow(editor, w.name, w.block, w.title, w.panels);
         frame.addChildWindow(w.name, window);
+        // A click on a split key's wave number chooses its sample.
+        if (w.block == PatchEditorWindow::Block::SplitKey)
+            window->panelOf(0)->setLabelAction([&frame](int offset) {
+                if (offset != 0) return false;
+                OpenWaveSelection(frame, WaveSelectType::Sample, 0);
+                return true;
+            });
     }
     InstallEnvelopeWindows(editor, frame);
 }

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 
+#include "catalogues/wave_select.h"
 #include "ground/view_events.h"
 #include "shell/ui/param_panel.h"
 

@@ -10,6 +10,8 @@
 
 #include "ground/display_rules.h"
 #include "patch/patch_params.h"
+#include "patch/ui/envelope_picture.h"
+#include "patch/ui/patch_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/param_panel.h"
@@ -102,7 +104,7 @@ ToneOverviewWindow::ToneOverviewWindow(Editor& editor, MainWindow& frame, QWidge
         panel->setLabelAction([this](int offset) {
             if (offset == OutputAssignOffset) return false;  // the output menu, without "TONE"
             if (offset == WaveL || offset == WaveR) {
-                if (openWaveSelection) openWaveSelection(offset == WaveL ? 0 : 1);
+                OpenWaveSelection(frame_, WaveSelectType::Tone, offset == WaveL ? 0 : 1);
                 return true;
             }
             if (offset >= 39 && offset < WaveR) return true;  // group type and ID: nothing
@@ -111,6 +113,16 @@ ToneOverviewWindow::ToneOverviewWindow(Editor& editor, MainWindow& frame, QWidge
         });
         panels_.push_back(panel);
         columns[g.column]->addWidget(panel);
+        // The small picture of an envelope group, under its values; a click opens its editor.
+        const int envelope = g.code - 40;
+        if (envelope >= 0 && envelope < 3) {
+            auto* picture = new EnvelopePicture(static_cast<EnvelopeKind>(envelope), this);
+            picture->setObjectName(QString("TnEn%1").arg(envelope + 4));
+            picture->setCursor(Qt::PointingHandCursor);
+            picture->installEventFilter(this);
+            pictures_[envelope] = picture;
+            columns[g.column]->addWidget(picture);
+        }
     }
     for (QVBoxLayout* c : columns) c->addStretch(1);
     editor_.events.add(this);
@@ -132,6 +144,23 @@ void ToneOverviewWindow::fill() {
     toneNo_->setText(QString("TONE %1").arg(editor_.ctx.currentTone + 1));
     toneButtons_->choose(editor_.ctx.currentTone);
     for (ParamPanel* p : panels_) p->fill();
+    const BlockRef ref = editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone);
+    const Bytes tone = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, PatchToneSize);
+    for (EnvelopePicture* p : pictures_) p->setTone(tone);
+}
+
+void ToneOverviewWindow::parameterShown(const ParamShown& s) {
+    if (!(s.ref == editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone))) return;
+    for (EnvelopePicture* p : pictures_) p->setValue(s.offset, s.value);
+}
+
+bool ToneOverviewWindow::eventFilter(QObject* watched, QEvent* e) {
+    for (int i = 0; i < 3; ++i)
+        if (watched == pictures_[i] && e->type() == QEvent::MouseButtonRelease) {
+            frame_.ShowPatchEditor(40 + i);
+            return true;
+        }
+    return QWidget::eventFilter(watched, e);
 }
 
 ValuePanel* ToneOverviewWindow::valueLabel(int offset) const {

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -31,12 +32,13 @@ public:
     PushPanel* groupCaption(int group) const { return groups_.at(group); }
     OptionGroup* toneButtons() const { return toneButtons_; }
     QString toneNumber() const { return toneNo_->text(); }
-    // The wave selection: opened for wave L (side 0) or R (side 1) of the current tone.
-    std::function<void(int side)> openWaveSelection;
+    class EnvelopePicture* envelopePicture(int envelope) const { return pictures_.at(envelope); }
 
     void editPositionChanged() override;
+    void parameterShown(const ParamShown& shown) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
@@ -47,6 +49,7 @@ private:
     OptionGroup* toneButtons_;
     std::vector<ParamPanel*> panels_;
     std::vector<PushPanel*> groups_;
+    std::array<class EnvelopePicture*, 3> pictures_{};
 };
 
 // Keys 21..108 as pictures; a left click selects a key, which gets a border.

@@ -1,0 +1,58 @@
+#include "patch/patch_demo.h"
+
+#include <algorithm>
+#include <string>
+
+#include "patch/patch_params.h"
+
+namespace melkora {
+
+namespace {
+
+// A middle-of-the-road value: centred rules at their centre, numbers three
+// quarters up their range (levels, times), lists at their second entry.
+int DemoValue(const Row& row) {
+    const int hi = row.hi < 0 ? row.lo + 1 : row.hi;
+    switch (row.rule) {
+        case Rule::Centred:
+        case Rule::Keyfollow:
+        case Rule::Pan: return std::clamp(64, row.lo, hi);
+        case Rule::Note: return std::clamp(60, row.lo, hi);
+        case Rule::WaveName: return 28;  // "SA Rhodes 1A"
+        case Rule::Number: return row.lo + (hi - row.lo) * 3 / 4;
+        case Rule::Switch: return 1;
+        default: return std::min(row.lo + 1, hi);
+    }
+}
+
+void StoreRows(MemoryImages& memory, Area area, int selector, const BlockKind& kind, int blockNumber, int index) {
+    for (const Row& row : kind.rows) {
+        if (row.width == Width::Name) continue;
+        const Encoded e = Encode(row.width, DemoValue(row));
+        memory.StoreBlock(area, selector, blockNumber, index, row.offset, e.span());
+    }
+}
+
+}  // namespace
+
+void StoreDemoPatch(MemoryImages& memory, Area area, int selector, std::string_view name) {
+    StoreRows(memory, area, selector, PatchCommonKind, block::Common, 0);
+    std::string padded(name.substr(0, 12));
+    padded.resize(12, ' ');
+    memory.StoreBlock(area, selector, block::Common, 0, 0,
+                      std::span(reinterpret_cast<const std::uint8_t*>(padded.data()), padded.size()));
+    const std::uint8_t fourTones = 0, internalWaves = 0;
+    memory.StoreBlock(area, selector, block::Common, 0, patch_common::Type, {&fourTones, 1});
+    StoreRows(memory, area, selector, PatchTmtKind, block::Tmt, 0);
+    for (int t = 0; t < PatchTones; ++t) {
+        // Full key and velocity ranges.
+        const std::uint8_t ranges[] = {0, 127};
+        memory.StoreBlock(area, selector, block::Tmt, 0, patch_tmt::KeyLower(t), ranges);
+        memory.StoreBlock(area, selector, block::Tmt, 0, patch_tmt::VelocityLower(t), ranges);
+        StoreRows(memory, area, selector, PatchToneKind, block::Tone, t);
+        memory.StoreBlock(area, selector, block::Tone, t, patch_tone::WaveGroupType, {&internalWaves, 1});
+    }
+    for (int k = 0; k < SplitKeys; ++k) StoreRows(memory, area, selector, PatchSplitKeyKind, block::SKey, k);
+}
+
+}  // namespace melkora
