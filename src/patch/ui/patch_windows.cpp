@@ -8,6 +8,7 @@
 #include "ground/display_rules.h"
 
 #include "patch/patch_params.h"
+#include "patch/ui/tmt_window.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -233,6 +234,7 @@ void InstallPatchWindows(Editor& editor, MainWindow& frame) {
         auto* window = new PatchEditorWindow(editor, w.name, w.block, w.title, w.panels);
         frame.addChildWindow(w.name, window);
     }
+    InstallTmtWindow(editor, frame);
 }
 
 }  // namespace melkora
