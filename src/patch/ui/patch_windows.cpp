@@ -10,6 +10,7 @@
 #include "catalogues/ui/wave_select_window.h"
 #include "patch/patch_params.h"
 #include "patch/ui/envelope_windows.h"
+#include "patch/ui/tmt_window.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -254,6 +255,7 @@ void InstallPatchWindows(Editor& editor, MainWindow& frame) {
             });
     }
     InstallEnvelopeWindows(editor, frame);
+    InstallTmtWindow(editor, frame);
 }
 
 }  // namespace melkora
