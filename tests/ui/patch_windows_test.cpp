@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "device_link/sysex.h"
+#include "patch/ui/envelope_windows.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
@@ -178,7 +179,7 @@ private slots:
         const std::vector<std::string> names = f.dataSets();
         QCOMPARE(names.size(), std::size_t{7});
         QCOMPARE(QString::fromStdString(names.back()),
-                 QString("F0 41 10 00 10 12 1F 00 00 00 53 74 72 69 6E 67 73 20 20 20 20 20 6C F7"));
+                 QString("F0 41 10 00 10 12 1F 00 00 00 53 74 72 69 6E 67 73 20 20 20 20 20 57 F7"));
         QCOMPARE(patch->nameLabel()->text(), QString("Strings     "));
 
         f.ed.selector.SelectPatch(87, 65, 4);
@@ -199,6 +200,42 @@ private slots:
             f.ed.patch.SetCommonParam(13, 1);
         }
         QVERIFY(!patch->button(3)->isVisible());
+    }
+
+    // As a user would: patch mode against the built-in instrument, a cutoff
+    // change, a tone switch and a new name; the instrument holds each.
+    void editsReachTheInstrument() {
+        Editor ed;
+        ed.midi.Load();  // the built-in virtual instrument
+        ed.uiQueue.runPending();
+        MainWindow frame{ed};
+        InstallPatchWindows(ed, frame);
+        InstallToneWindows(ed, frame);
+        InstallPatchWindow(ed, frame);
+        frame.resize(1200, 900);
+        frame.show();
+        frame.SelectMode(PatchMode);
+        ed.uiQueue.runPending();
+        frame.ShowPatchEditor(41);
+        ed.uiQueue.runPending();
+        auto* tvf = frame.findChild<EnvelopeWindow*>("E_TVF");
+        ParamSlider* cutoff = tvf->slider(73);
+        QVERIFY(cutoff);
+        cutoff->setFocus();
+        for (int i = 0; i < 5; ++i) QTest::keyClick(cutoff, Qt::Key_Up);
+        auto* patch = frame.findChild<PatchWindow*>("F_Patch");
+        QTest::mouseClick(patch->toneSwitches()->switchPanel(14), Qt::LeftButton);
+        QTest::mouseClick(patch->nameLabel(), Qt::LeftButton);
+        QTest::keyClicks(patch->renameBox(), "Warm Pad");
+        QTest::keyClick(patch->renameBox(), Qt::Key_Return);
+        ed.uiQueue.runPending();
+        const MemoryImages& inst = ed.virtualXV.memory;
+        QCOMPARE(int(inst.FetchByte(Area::PatchSlot, ModeSlot, block::Tone, 0, 73)), cutoff->value());
+        QCOMPARE(cutoff->value(), 5);
+        QCOMPARE(int(inst.FetchByte(Area::PatchSlot, ModeSlot, block::Tmt, 0, 14)), 1);
+        const Bytes name = inst.FetchBlock(Area::PatchSlot, ModeSlot, block::Common, 0, 0, 12);
+        QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(name.data()), 12), QString("Warm Pad    "));
+        QCOMPARE(ed.images.FetchBlock(Area::PatchSlot, ModeSlot, block::Common, 0, 0, 12), name);
     }
 
     // An edit received from the instrument moves the slider; the user's own drag is left alone.

@@ -190,10 +190,16 @@ private slots:
         Fixture f;
         f.wave()->open(WaveSelectType::Tone, 0);
         f.clickLine(40);
+        // The start-up exchange with the instrument is over before the keys.
+        QTest::qWait(50);
+        f.editor.uiQueue.runPending();
+        f.editor.virtualXV.deliverHeld();
+        f.editor.uiQueue.runPending();
         f.out.sysex.clear();
         f.list()->setFocus();
-        QTest::keyClick(f.list(), Qt::Key_X);
-        QTest::keyClick(f.list(), Qt::Key_0);
+        // Keys arrive at the frame's window; Qt hands them to the focused list.
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_X);
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_0);
         QCOMPARE(f.list()->currentRow(), 40);
         QVERIFY(f.out.sysex.empty());
         QVERIFY(!f.out.shorts.empty());

@@ -56,8 +56,6 @@ protected:
     // The window's grid, for windows that add controls of their own beside the panels.
     QGridLayout* grid() const { return grid_; }
     Editor& editor() const { return editor_; }
-    // The block the window shows now.
-    BlockRef shownBlock() const;
 
 private:
     Editor& editor_;
@@ -68,6 +66,9 @@ private:
     OptionGroup* toneButtons_ = nullptr;
     std::vector<ParamPanel*> panels_;
 };
+
+// Opens the wave selection for a tone's wave (side 0 L, 1 R) or a split key's sample.
+void OpenWaveSelection(MainWindow& frame, WaveSelectType type, int side);
 
 // Creates the windows, the envelope editors among them, as child windows of
 // the frame (hidden until opened through ShowPatchEditor).

@@ -119,7 +119,7 @@ void ParamPanel::openMenu(Controls& c) {
     QMenu menu(this);
     const int hi = RowMax(*c.row, editor_.edits.lists());
     for (int v = c.row->lo; v <= hi; ++v) {
-        QString text = c.menu.empty() ? QString::fromStdString(editor_.edits.text(*c.row, v))
+        QString text = c.menu.empty() ? QString::fromStdString(editor_.edits.text(kind_, *c.row, v, resolve_()))
                        : v < static_cast<int>(c.menu.size()) ? QString(c.menu[v]) : QString();
         if (text.isEmpty() && v != c.row->lo) continue;  // values the list leaves unnamed
         if (text.isEmpty()) text = "-No Assign-";
@@ -148,7 +148,7 @@ void ParamPanel::fill() {
     DisplayGuard guard(editor_.ctx);
     for (auto& [offset, c] : controls_) {
         const int v = editor_.edits.value(*c.row, ref);
-        show(c, v, QString::fromStdString(editor_.edits.text(*c.row, v)), true);
+        show(c, v, QString::fromStdString(editor_.edits.text(kind_, *c.row, v, ref)), true);
     }
 }
 
