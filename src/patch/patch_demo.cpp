@@ -9,8 +9,9 @@ namespace melkora {
 
 namespace {
 
-// A middle-of-the-road value: centred rules at their centre, numbers three
-// quarters up their range (levels, times), lists at their second entry.
+// A middle-of-the-road value: centred rules at their centre, numbers between
+// 40 and 100 % of their range (varied, so envelopes have a shape), lists at
+// their second entry.
 int DemoValue(const Row& row) {
     const int hi = row.hi < 0 ? row.lo + 1 : row.hi;
     switch (row.rule) {
@@ -19,7 +20,7 @@ int DemoValue(const Row& row) {
         case Rule::Pan: return std::clamp(64, row.lo, hi);
         case Rule::Note: return std::clamp(60, row.lo, hi);
         case Rule::WaveName: return 28;  // "SA Rhodes 1A"
-        case Rule::Number: return row.lo + (hi - row.lo) * 3 / 4;
+        case Rule::Number: return row.lo + (hi - row.lo) * (40 + row.offset * 37 % 60) / 100;  // varied, for shapes
         case Rule::Switch: return 1;
         default: return std::min(row.lo + 1, hi);
     }

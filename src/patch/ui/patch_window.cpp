@@ -32,7 +32,7 @@ constexpr Binding CommonValues[] = {
     {24, C::Switch, 4, 2}, {25, C::Switch, 5, 2}, {33, C::Switch, 6, 2}, {40, C::Switch, 7, 2},
 };
 constexpr Binding ToneSwitches[] = {
-    {5, C::Switch, 0, 0}, {14, C::Switch, 0, 1}, {23, C::Switch, 0, 2}, {32, C::Switch, 0, 3},
+    {5, C::Switch, 0, 0}, {14, C::Switch, 0, 1}, {23, C::Switch, 1, 0}, {32, C::Switch, 1, 1},
 };
 // The system's multi-effect, chorus and reverb switches (system common offsets 10..12).
 constexpr int FirstSystemSwitch = 10;

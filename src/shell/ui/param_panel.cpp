@@ -51,7 +51,7 @@ void ParamPanel::build(std::span<const Binding> bindings) {
         c.menu = b.menu;
         const int hi = RowMax(*row, editor_.edits.lists());
         c.value = new ValuePanel(this);
-        c.value->setMinimumWidth(64);
+        c.value->setMinimumWidth(row->rule == Rule::WaveName ? 150 : 64);  // wave names are long
         c.value->setFixedHeight(20);
         c.value->setObjectName(QString("value%1").arg(b.offset));
         const int column = 3 * b.column;
