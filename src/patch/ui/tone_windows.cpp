@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -152,6 +154,14 @@ void ToneOverviewWindow::fill() {
 void ToneOverviewWindow::parameterShown(const ParamShown& s) {
     if (!(s.ref == editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone))) return;
     for (EnvelopePicture* p : pictures_) p->setValue(s.offset, s.value);
+}
+
+void ToneOverviewWindow::contextMenuEvent(QContextMenuEvent* e) {
+    // The tone edit menu; copying and pasting tones comes with the clipboards.
+    QMenu menu(this);
+    menu.addAction("&Copy Tone")->setEnabled(false);
+    menu.addAction("&Paste Tone")->setEnabled(false);
+    menu.exec(e->globalPos());
 }
 
 bool ToneOverviewWindow::eventFilter(QObject* watched, QEvent* e) {
