@@ -4,6 +4,8 @@
 // while the window and its panels listen).
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <memory>
@@ -81,11 +83,4 @@ static void BM_HandleDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_HandleDragStep)->Iterations(1280)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MELKORA_OFFSCREEN_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // the windows listening.
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 #include <QMdiSubWindow>
 
@@ -67,11 +69,4 @@ BENCHMARK(SliderDrag128Steps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MELKORA_OFFSCREEN_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 // painted once. Reports the resident memory of the process afterwards.
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -66,11 +68,4 @@ static void BM_StartUpToInteractiveMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToInteractiveMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MELKORA_OFFSCREEN_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // keyboard through the edit path with the window listening (per key crossed).
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -72,11 +74,4 @@ static void BM_TmtKeyDragPerKey(benchmark::State& state) {
 }
 BENCHMARK(BM_TmtKeyDragPerKey)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MELKORA_OFFSCREEN_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // list can be (16385 lines).
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 
 #include "catalogues/ui/wave_select_window.h"
@@ -38,11 +40,4 @@ static void BM_OpenWaveSelectToPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWaveSelectToPaint)->ArgName("group")->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MELKORA_OFFSCREEN_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 #include "catalogues/wave_select.h"
 #include "device_link/sysex.h"
 #include "patch/patch_params.h"
+#include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
 
 using namespace melkora;
@@ -263,4 +264,29 @@ TEST_F(PatchEdit, WaveNumbersShowTheNamesOfTheirGroup) {
     }
     EXPECT_EQ(texts[44], "Srx One");
     EXPECT_EQ(texts[48], "Srx One");
+}
+
+// Every parameter table fits its block as the images lay it out, rows in
+// offset order without overlap.
+TEST(ParamTables, RowsFitTheirBlocks) {
+    struct Case {
+        const BlockKind* kind;
+        RecordKind record;
+        int block;
+    } cases[] = {
+        {&PatchCommonKind, RecordKind::Patch, block::Common}, {&PatchTmtKind, RecordKind::Patch, block::Tmt},
+        {&PatchToneKind, RecordKind::Patch, block::Tone},     {&PatchSplitKeyKind, RecordKind::Patch, block::SKey},
+        {&RhythmCommonKind, RecordKind::Rhythm, block::Common}, {&RhythmKeyKind, RecordKind::Rhythm, block::Key},
+    };
+    for (const Case& c : cases) {
+        const BlockLayout* layout = FindBlock(c.record, c.block);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(c.kind->size, layout->size) << c.kind->cli;
+        int next = 0;
+        for (const Row& row : c.kind->rows) {
+            EXPECT_GE(row.offset, next) << c.kind->cli << " offset " << row.offset;
+            next = row.offset + WidthBytes(row.width);
+        }
+        EXPECT_LE(next, c.kind->size) << c.kind->cli;
+    }
 }
