@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<melkora::FileWindows> files;
     melkora::CommandLineFile commandLineFile(editor);
     const QString commandLine = options.positionalArguments().join(' ');
+    // The built-in instrument's patches hold values to explore (and to fill screenshots).
+    melkora::StoreDemoPatches(editor.virtualXV.memory);
     auto loadMainWindow = [&] {
         editor.link.setDeviceId(melkora::DefaultDeviceId);
         editor.player.setPlayVelocity(100);
@@ -95,8 +97,6 @@ int main(int argc, char** argv) {
     };
 
     if (screenshotRun) {
-        // The windows fill themselves from what the built-in instrument sends them.
-        melkora::StoreDemoPatch(editor.virtualXV.memory, melkora::Area::PatchSlot, melkora::ModeSlot, "Melkora Demo");
         loadMainWindow();
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.

@@ -1,7 +1,6 @@
 #include "patch/patch_demo.h"
 
 #include <algorithm>
-#include <string>
 
 #include "patch/patch_params.h"
 
@@ -36,14 +35,12 @@ void StoreRows(MemoryImages& memory, Area area, int selector, const BlockKind& k
 
 }  // namespace
 
-void StoreDemoPatch(MemoryImages& memory, Area area, int selector, std::string_view name) {
+void StoreDemoPatch(MemoryImages& memory, Area area, int selector) {
+    // The name and the type stay as they are.
+    const std::uint8_t type = memory.FetchByte(area, selector, block::Common, 0, patch_common::Type);
     StoreRows(memory, area, selector, PatchCommonKind, block::Common, 0);
-    std::string padded(name.substr(0, 12));
-    padded.resize(12, ' ');
-    memory.StoreBlock(area, selector, block::Common, 0, 0,
-                      std::span(reinterpret_cast<const std::uint8_t*>(padded.data()), padded.size()));
-    const std::uint8_t fourTones = 0, internalWaves = 0;
-    memory.StoreBlock(area, selector, block::Common, 0, patch_common::Type, {&fourTones, 1});
+    memory.StoreBlock(area, selector, block::Common, 0, patch_common::Type, {&type, 1});
+    const std::uint8_t internalWaves = 0;
     StoreRows(memory, area, selector, PatchTmtKind, block::Tmt, 0);
     for (int t = 0; t < PatchTones; ++t) {
         // Full key and velocity ranges.
@@ -54,6 +51,11 @@ void StoreDemoPatch(MemoryImages& memory, Area area, int selector, std::string_v
         memory.StoreBlock(area, selector, block::Tone, t, patch_tone::WaveGroupType, {&internalWaves, 1});
     }
     for (int k = 0; k < SplitKeys; ++k) StoreRows(memory, area, selector, PatchSplitKeyKind, block::SKey, k);
+}
+
+void StoreDemoPatches(MemoryImages& memory) {
+    for (int slot = 0; slot < PatchSlots; ++slot) StoreDemoPatch(memory, Area::PatchSlot, slot);
+    for (int n = 0; n < UserPatches; ++n) StoreDemoPatch(memory, Area::UserPatch, n);
 }
 
 }  // namespace melkora

@@ -1,15 +1,16 @@
-// A plausible patch whose every value lies inside its parameter's range,
-// built from the tables: what the built-in instrument holds for screenshots.
+// Plausible patch values, every one inside its parameter's range, built from
+// the tables: what the built-in instrument's patches hold, so that a new user
+// exploring the windows sees sensible values.
 #pragma once
-
-#include <string_view>
 
 #include "ground/images.h"
 
 namespace melkora {
 
-// Stores the demo patch (four tones, structure 1, the given name) in a patch
-// record of `memory`: a patch slot or a user patch.
-void StoreDemoPatch(MemoryImages& memory, Area area, int selector, std::string_view name);
+// Gives a patch record of `memory` (a patch slot or a user patch) the demo
+// values, keeping its name and type.
+void StoreDemoPatch(MemoryImages& memory, Area area, int selector);
+// Every patch slot and user patch.
+void StoreDemoPatches(MemoryImages& memory);
 
 }  // namespace melkora
