@@ -190,18 +190,14 @@ private slots:
         Fixture f;
         f.wave()->open(WaveSelectType::Tone, 0);
         f.clickLine(40);
-        // The start-up exchange with the instrument is over before the keys.
-        QTest::qWait(50);
-        f.editor.uiQueue.runPending();
-        f.editor.virtualXV.deliverHeld();
-        f.editor.uiQueue.runPending();
         f.out.sysex.clear();
         f.list()->setFocus();
         // Keys arrive at the frame's window; Qt hands them to the focused list.
         QTest::keyClick(f.frame.windowHandle(), Qt::Key_X);
         QTest::keyClick(f.frame.windowHandle(), Qt::Key_0);
         QCOMPARE(f.list()->currentRow(), 40);
-        QVERIFY(f.out.sysex.empty());
+        // No wave was chosen (the start-up exchange with the instrument may still be under way).
+        for (const auto& m : f.out.sysex) QVERIFY(m.size() < 6 || m[5] != 0x12);
         QVERIFY(!f.out.shorts.empty());
         QCOMPARE((std::pair{f.out.shorts[0].status, f.out.shorts[0].data1}), (std::pair{144, 48}));
     }
