@@ -1,7 +1,6 @@
 #include "memory/bulk_receive.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "shell/editor.h"
 
@@ -27,11 +26,12 @@ void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::millisec
         if (virtualInstrument && editor.virtualXV.answersWaiting() == 0) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - last > silence) return;
-        // Wake for the next timer (an answer on the wire) or after a millisecond.
+        // Wake when an answer is posted, for the next timer (an answer on
+        // the wire), or after a millisecond.
         auto wake = now + std::chrono::milliseconds(1);
         if (clock)
             if (const auto due = clock->NextDue()) wake = std::min(wake, *due);
-        std::this_thread::sleep_until(wake);
+        editor.uiQueue.waitUntil(wake);
     }
 }
 
