@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/cli.h"
 #include "device_link/instrument_ports.h"
@@ -49,10 +50,16 @@ int Instrument(const CliArgs& args) {
     const bool deviceOk = !deviceText.empty() && *end == '\0' && device >= 17 && device <= 32;
     const bool valuesGiven = !(args.flag("--name") && name.empty()) && !(args.flag("--virtual-load") && load.empty()) &&
                              !(args.flag("--virtual-save") && save.empty());
-    if ((model != "XV-88" && model != "XV-3080") || !deviceOk || !valuesGiven) {
+    std::optional<FileKind> saveKind;
+    if (!save.empty()) {
+        const auto dot = save.rfind('.');
+        saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
+    }
+    if ((model != "XV-88" && model != "XV-3080") || !deviceOk || !valuesGiven || (!save.empty() && !saveKind)) {
         std::fprintf(stderr,
                      "usage: melkora-cli instrument [--name NAME] [--model XV-88|XV-3080] [--device-id 17..32]\n"
-                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--verbose]\n");
+                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--verbose]\n"
+                     "--virtual-save takes the kind of data file from the file's extension\n");
         return 2;
     }
 
@@ -94,8 +101,7 @@ int Instrument(const CliArgs& args) {
         ports.runUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
     ports.close();
 
-    // User memory is what the instrument keeps when it is switched off.
-    if (!save.empty() && !WriteFileAtomic(save, BuildDataFile(xv.memory, ctx, FileKind::AllUserData), &error))
+    if (saveKind && !WriteFileAtomic(save, BuildDataFile(xv.memory, ctx, *saveKind), &error))
         return Fail("cannot write " + save + ": " + error);
     return 0;
 }
@@ -105,7 +111,8 @@ const CliCommand instrumentCommand(
     "[--name NAME] [--model XV-88|XV-3080] [--device-id 17..32] [--virtual-load FILE]\n"
     "             [--virtual-save FILE] [--wire] [--verbose]\n"
     "             serve the virtual instrument on virtual MIDI ports called NAME (default\n"
-    "             \"Melkora XV Instrument\") until SIGINT or SIGTERM, then save its user memory",
+    "             \"Melkora XV Instrument\") until SIGINT or SIGTERM, then save its memory as\n"
+    "             the data file the extension of --virtual-save names",
     &Instrument);
 
 }  // namespace

@@ -40,6 +40,9 @@ public:
             port_->closePort();
         } catch (const RtMidiError&) {
         }
+        // A callback already running on the MIDI system's thread ends before
+        // the port is gone; only then may the receiver it calls go.
+        port_.reset();
     }
     bool start(int index, std::string& error) {
         try {

@@ -16,9 +16,11 @@ FileKind FileKindOfChoice(int choice) {
     }
 }
 
-void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence, SteadyScheduler* clock) {
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence, SteadyScheduler* clock,
+                   const std::function<bool()>& done) {
     auto last = std::chrono::steady_clock::now();
     for (;;) {
+        if (done && done()) return;
         if (editor.uiQueue.runPending() > 0 || (clock && clock->RunDue() > 0)) {
             last = std::chrono::steady_clock::now();
             continue;
@@ -56,7 +58,10 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
     Counter counter(s.receive, progress);
     editor.events.add(&counter);
     s.ReceiveStart();
-    RunUntilQuiet(editor, virtualInstrument, silence, clock);
+    // A bank's chain ends with "Received!"; the buffer's has no such mark
+    // and ends when the instrument falls silent.
+    RunUntilQuiet(editor, virtualInstrument, silence, clock,
+                  [&] { return choice != ReceivePerformanceBuffer && s.receive.statusLine == "Received!"; });
     editor.events.remove(&counter);
 
     BulkReceiveResult result;
