@@ -2,6 +2,8 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
+
 namespace melkora {
 
 namespace {
@@ -35,6 +37,7 @@ public:
     RtInConnection(std::unique_ptr<RtMidiIn> port, MidiBackend::Receive receive, MidiBackend::ErrorFn onError)
         : port_(std::move(port)), receive_(std::move(receive)), onError_(std::move(onError)) {}
     ~RtInConnection() override {
+        open_.store(false, std::memory_order_release);
         try {
             port_->cancelCallback();
             port_->closePort();
@@ -45,6 +48,9 @@ public:
         port_.reset();
     }
     bool start(int index, std::string& error) {
+        // The MIDI system's thread runs from the port's creation on; it
+        // sees this object's members only through this flag.
+        open_.store(true, std::memory_order_release);
         try {
             port_->setErrorCallback(&ReportError, &onError_);
             port_->ignoreTypes(false, false, false);
@@ -61,9 +67,11 @@ private:
     static void arrived(double, std::vector<unsigned char>* message, void* user) {
         if (!message || message->empty()) return;
         auto* self = static_cast<RtInConnection*>(user);
+        if (!self->open_.load(std::memory_order_acquire)) return;
         self->receive_(Bytes(message->begin(), message->end()));
     }
 
+    std::atomic<bool> open_{false};
     std::unique_ptr<RtMidiIn> port_;
     MidiBackend::Receive receive_;
     MidiBackend::ErrorFn onError_;

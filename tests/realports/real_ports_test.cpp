@@ -113,7 +113,9 @@ protected:
         ASSERT_GE(ed.ports.outputPort, 0) << "no output for " << name;
         ed.midi.Load();
         ASSERT_TRUE(ed.midi.MidiInX.isOpen() && ed.midi.MidiOutX.isOpen());
-        RunUntilQuiet(ed, false, std::chrono::milliseconds(500));
+        // The identity answer, then the system block it asks for.
+        ASSERT_TRUE(runUntil(ed, [&] { return ed.midi.title().rfind("MIDI OK - ", 0) == 0; })) << ed.midi.title();
+        RunUntilQuiet(ed, false, std::chrono::milliseconds(300));
     }
     // Runs the editor's UI-thread work until `done` or `limit` has passed.
     static bool runUntil(Editor& ed, const std::function<bool()>& done, std::chrono::milliseconds limit = Silence) {
