@@ -1,6 +1,6 @@
 // The editor and the virtual instrument over real MIDI ports of a JACK
-// server (dummy driver, 64 frames at 48 kHz, synchronous mode), started by
-// the benchmark: (a) one RQ1 -> DT1 round trip, median and 99th percentile;
+// server (dummy driver, 64 frames at 48 kHz unless MELKORA_JACK_PERIOD says
+// otherwise, synchronous mode), started by the benchmark: (a) one RQ1 -> DT1 round trip, median and 99th percentile;
 // (b) an All User Data receive over the ports against the same receive from
 // the in-process instrument; (c) a rhythm bank receive with the instrument's
 // wire modelled, against the pure wire time it modelled.
@@ -23,9 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The period in frames comes from MELKORA_JACK_PERIOD (default 64).
 melkora::testing::JackServer* Server() {
     static melkora::testing::JackServer* server = [] {
-        auto* s = new melkora::testing::JackServer;
+        const char* period = std::getenv("MELKORA_JACK_PERIOD");
+        auto* s = new melkora::testing::JackServer(period ? std::atoi(period) : 64);
         std::string why;
         if (!s->start(&why)) {
             delete s;

@@ -28,7 +28,9 @@ inline bool RealPortsRequired() {
 
 class JackServer {
 public:
-    JackServer() = default;
+    // The dummy driver's period in frames at 48 kHz: a MIDI message waits for
+    // the next period at each hop.
+    explicit JackServer(int periodFrames = 64) : period_(std::to_string(periodFrames)) {}
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
     ~JackServer() { stop(); }
@@ -41,7 +43,7 @@ public:
         // Synchronous mode: a late client delays the cycle instead of losing
         // its MIDI events, which a busy machine would otherwise cause.
         const std::string args[] = {"jackd", "-S", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000",
-                                    "-p", "64"};
+                                    "-p", period_};
         char* argv[std::size(args) + 1];
         for (std::size_t i = 0; i < std::size(args); ++i) argv[i] = const_cast<char*>(args[i].c_str());
         argv[std::size(args)] = nullptr;
@@ -107,6 +109,7 @@ private:
         return warning.empty();
     }
 
+    std::string period_;
     pid_t pid_ = -1;
     std::string name_;
 };
