@@ -3,12 +3,15 @@
 #include <rtmidi/RtMidi.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace melkora {
 
 namespace {
 
 constexpr const char* ClientName = "Melkora";
+constexpr auto JackSettle = std::chrono::milliseconds(50);
 
 void ReportError(RtMidiError::Type type, const std::string& text, void* user) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
@@ -91,7 +94,15 @@ public:
         try {
             port_->setErrorCallback(&ReportError, &onError_);
             port_->openPort(static_cast<unsigned>(index), "Melkora Out");
-            return port_->isPortOpen() || (error = "port could not be opened", false);
+            if (!port_->isPortOpen()) {
+                error = "port could not be opened";
+                return false;
+            }
+            // JACK takes a new connection into its graph at the start of a
+            // later cycle; what is sent before that goes nowhere. Waiting
+            // covers two cycles of up to 1024 frames at 44.1 kHz.
+            if (port_->getCurrentApi() == RtMidi::UNIX_JACK) std::this_thread::sleep_for(JackSettle);
+            return true;
         } catch (const RtMidiError& e) {
             error = e.getMessage();
             return false;
