@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the full build, then the model tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# real-port tests under ThreadSanitizer. The real-port tests start JACK
+# servers of their own; they are skipped where JACK cannot start, unless CI
+# is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,3 +14,6 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMELKORA_MODEL_ONLY=ON -DMELKORA_SANITIZE=ON -DMELKORA_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELKORA_MODEL_ONLY=ON -DMELKORA_TSAN=ON -DMELKORA_BENCH=OFF
+cmake --build build-tsan -j"$jobs" --target melkora_realport_tests
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" build-tsan/melkora_realport_tests

@@ -36,7 +36,4 @@ class Editor;
 // ways, it cannot be opened or nothing answers.
 bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error);
 
-// The list index of the MIDI port called `name`; -1 when there is none.
-int FindPort(const std::vector<std::string>& names, const std::string& name);
-
 }  // namespace melkora

@@ -40,11 +40,6 @@ std::vector<std::string> CliArgs::positional(const std::vector<std::string>& opt
     return out;
 }
 
-int FindPort(const std::vector<std::string>& names, const std::string& name) {
-    const auto it = std::find(names.begin(), names.end(), name);
-    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
-
 }  // namespace melkora
 
 namespace {

@@ -1,12 +1,22 @@
 #include "device_link/midi_port.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace melkora {
 
 void PostQueue::post(std::function<void()> work) {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(work));
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(work));
+    }
+    posted_.notify_all();
+}
+
+bool PostQueue::waitUntil(std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(mutex_);
+    return posted_.wait_until(lock, deadline, [this] { return !pending_.empty(); });
 }
 
 std::size_t PostQueue::runPending(std::size_t limit) {
@@ -28,6 +38,50 @@ std::size_t PostQueue::runPending(std::size_t limit) {
 bool PostQueue::empty() const {
     std::lock_guard lock(mutex_);
     return pending_.empty();
+}
+
+namespace {
+
+// "client:port" split at the first colon, with a trailing " 128:0" of
+// client and port numbers removed; no client when there is no colon.
+std::pair<std::string_view, std::string_view> ClientAndPort(std::string_view full) {
+    const auto space = full.rfind(' ');
+    if (space != std::string_view::npos) {
+        const std::string_view numbers = full.substr(space + 1);
+        const auto colon = numbers.find(':');
+        const auto digits = [](std::string_view d) {
+            return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (colon != std::string_view::npos && digits(numbers.substr(0, colon)) && digits(numbers.substr(colon + 1)))
+            full = full.substr(0, space);
+    }
+    const auto colon = full.find(':');
+    if (colon == std::string_view::npos) return {{}, full};
+    return {full.substr(0, colon), full.substr(colon + 1)};
+}
+
+// A client name without the "-01" that makes a second client of one name unique.
+std::string_view BaseClient(std::string_view client) {
+    const auto dash = client.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == client.size()) return client;
+    for (std::size_t i = dash + 1; i < client.size(); ++i)
+        if (client[i] < '0' || client[i] > '9') return client;
+    return client.substr(0, dash);
+}
+
+}  // namespace
+
+int FindPort(const std::vector<std::string>& names, const std::string& name) {
+    if (name.empty()) return -1;
+    const auto exact = std::find(names.begin(), names.end(), name);
+    if (exact != names.end()) return static_cast<int>(exact - names.begin());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (ClientAndPort(names[i]).second == name) return static_cast<int>(i);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto [client, port] = ClientAndPort(names[i]);
+        if (!client.empty() && (client == name || BaseClient(client) == name)) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int ShortMessageLength(std::uint8_t status) {

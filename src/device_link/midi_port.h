@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,14 +36,24 @@ public:
     // left or `limit` pieces have run. Returns how many ran.
     std::size_t runPending(std::size_t limit = static_cast<std::size_t>(-1));
     bool empty() const;
+    // Waits until work is waiting or `deadline` has passed; true when work waits.
+    bool waitUntil(std::chrono::steady_clock::time_point deadline) const;
     UiPost poster() {
         return [this](std::function<void()> work) { post(std::move(work)); };
     }
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable posted_;
     std::deque<std::function<void()>> pending_;
 };
+
+// The list index of the port that `name` names; -1 when none does. A port
+// matches by its whole name first; failing that, by its port name or its
+// client name, as MIDI systems list ports as "client:port" (JACK gives each
+// direction its own client, "NAME" and "NAME-01"; ALSA adds the numbers
+// "128:0").
+int FindPort(const std::vector<std::string>& names, const std::string& name);
 
 // Bytes a short message with this status byte has on the wire (status
 // included); 0 for System Exclusive, F7, undefined system bytes and data bytes.

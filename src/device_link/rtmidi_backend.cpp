@@ -2,11 +2,16 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace melkora {
 
 namespace {
 
 constexpr const char* ClientName = "Melkora";
+constexpr auto JackSettle = std::chrono::milliseconds(50);
 
 void ReportError(RtMidiError::Type type, const std::string& text, void* user) {
     if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
@@ -35,13 +40,20 @@ public:
     RtInConnection(std::unique_ptr<RtMidiIn> port, MidiBackend::Receive receive, MidiBackend::ErrorFn onError)
         : port_(std::move(port)), receive_(std::move(receive)), onError_(std::move(onError)) {}
     ~RtInConnection() override {
+        open_.store(false, std::memory_order_release);
         try {
             port_->cancelCallback();
             port_->closePort();
         } catch (const RtMidiError&) {
         }
+        // A callback already running on the MIDI system's thread ends before
+        // the port is gone; only then may the receiver it calls go.
+        port_.reset();
     }
     bool start(int index, std::string& error) {
+        // The MIDI system's thread runs from the port's creation on; it
+        // sees this object's members only through this flag.
+        open_.store(true, std::memory_order_release);
         try {
             port_->setErrorCallback(&ReportError, &onError_);
             port_->ignoreTypes(false, false, false);
@@ -58,9 +70,11 @@ private:
     static void arrived(double, std::vector<unsigned char>* message, void* user) {
         if (!message || message->empty()) return;
         auto* self = static_cast<RtInConnection*>(user);
+        if (!self->open_.load(std::memory_order_acquire)) return;
         self->receive_(Bytes(message->begin(), message->end()));
     }
 
+    std::atomic<bool> open_{false};
     std::unique_ptr<RtMidiIn> port_;
     MidiBackend::Receive receive_;
     MidiBackend::ErrorFn onError_;
@@ -80,7 +94,15 @@ public:
         try {
             port_->setErrorCallback(&ReportError, &onError_);
             port_->openPort(static_cast<unsigned>(index), "Melkora Out");
-            return port_->isPortOpen() || (error = "port could not be opened", false);
+            if (!port_->isPortOpen()) {
+                error = "port could not be opened";
+                return false;
+            }
+            // JACK takes a new connection into its graph at the start of a
+            // later cycle; what is sent before that goes nowhere. Waiting
+            // covers two cycles of up to 1024 frames at 44.1 kHz.
+            if (port_->getCurrentApi() == RtMidi::UNIX_JACK) std::this_thread::sleep_for(JackSettle);
+            return true;
         } catch (const RtMidiError& e) {
             error = e.getMessage();
             return false;

@@ -1,7 +1,6 @@
 #include "memory/bulk_receive.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "shell/editor.h"
 
@@ -17,9 +16,11 @@ FileKind FileKindOfChoice(int choice) {
     }
 }
 
-void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence, SteadyScheduler* clock) {
+void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence, SteadyScheduler* clock,
+                   const std::function<bool()>& done) {
     auto last = std::chrono::steady_clock::now();
     for (;;) {
+        if (done && done()) return;
         if (editor.uiQueue.runPending() > 0 || (clock && clock->RunDue() > 0)) {
             last = std::chrono::steady_clock::now();
             continue;
@@ -27,11 +28,12 @@ void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::millisec
         if (virtualInstrument && editor.virtualXV.answersWaiting() == 0) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - last > silence) return;
-        // Wake for the next timer (an answer on the wire) or after a millisecond.
+        // Wake when an answer is posted, for the next timer (an answer on
+        // the wire), or after a millisecond.
         auto wake = now + std::chrono::milliseconds(1);
         if (clock)
             if (const auto due = clock->NextDue()) wake = std::min(wake, *due);
-        std::this_thread::sleep_until(wake);
+        editor.uiQueue.waitUntil(wake);
     }
 }
 
@@ -56,7 +58,10 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
     Counter counter(s.receive, progress);
     editor.events.add(&counter);
     s.ReceiveStart();
-    RunUntilQuiet(editor, virtualInstrument, silence, clock);
+    // A bank's chain ends with "Received!"; the buffer's has no such mark
+    // and ends when the instrument falls silent.
+    RunUntilQuiet(editor, virtualInstrument, silence, clock,
+                  [&] { return choice != ReceivePerformanceBuffer && s.receive.statusLine == "Received!"; });
     editor.events.remove(&counter);
 
     BulkReceiveResult result;

@@ -133,6 +133,32 @@ TEST_F(PortFixture, FailedOpensAndErrorsAreReported) {
     EXPECT_EQ(errors, (std::vector<std::string>{"in:buffer overflow", "out:buffer overflow"}));
 }
 
+TEST(FindPort, OneNameFindsThePortUnderEachSystemsFullName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::string name;
+        int index;
+    };
+    const Case cases[] = {
+        {"a whole name", {"Melkora Virtual XV", "T"}, "T", 1},
+        {"JACK: the port of the first client", {"system:midi_capture_1", "T:T"}, "T", 1},
+        {"JACK: the port of the second client", {"Melkora-01:Melkora In", "T-01:T"}, "T", 1},
+        {"ALSA: client, port and their numbers", {"Midi Through:Midi Through Port-0 14:0", "XV:XV Port 128:0"},
+         "XV Port", 1},
+        {"a whole name before an earlier port name", {"X:T", "T"}, "T", 1},
+        {"a port name before an earlier client name", {"T:other", "U:T"}, "T", 1},
+        {"a numbered second client", {"Studio-02:MIDI 1"}, "Studio", 0},
+        {"a client named with a dash", {"Studio-A:MIDI 1"}, "Studio", -1},
+        {"a name that only begins a name", {"TT:TT", "T2"}, "T", -1},
+        {"a whole name with a colon", {"a:b"}, "a:b", 0},
+        {"a port name whose end is not numbers", {"Synth:Port x:y"}, "Port x:y", 0},
+        {"no name at all", {"", ":"}, "", -1},
+        {"no ports", {}, "T", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindPort(c.names, c.name), c.index) << c.what;
+}
+
 TEST(RtMidiPorts, WithoutAMidiSystemListsAreEmptyAndOpensFail) {
     RtMidiBackend rt;
     const auto ins = rt.inputNames();
