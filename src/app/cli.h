@@ -34,6 +34,8 @@ class Editor;
 // Opens the MIDI input and output called `name` and waits for the identity
 // answer. False with the reason in `error` when there is no such port both
 // ways, it cannot be opened or nothing answers.
-bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error);
+// `wireClock` runs the instrument's modelled wire while it waits.
+bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error,
+                         class SteadyScheduler* wireClock = nullptr);
 
 }  // namespace melkora

@@ -16,7 +16,7 @@ namespace {
 constexpr auto AnswerWait = std::chrono::milliseconds(2000);
 }  // namespace
 
-bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error) {
+bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error, SteadyScheduler* wireClock) {
     const int in = FindPort(editor.midiSystem.inputNames(), name);
     const int out = FindPort(editor.midiSystem.outputNames(), name);
     if (in < 0 || out < 0) {
@@ -36,7 +36,7 @@ bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* e
         *error = "the MIDI ports could not be opened";
         return false;
     }
-    RunUntilQuiet(editor, name == VirtualInstrument::PortName, AnswerWait);
+    RunUntilQuiet(editor, name == VirtualInstrument::PortName, AnswerWait, wireClock);
     if (editor.midi.title().rfind("MIDI OK - ", 0) != 0) {
         *error = "no answer to the identity request on '" + name + "'";
         return false;

@@ -84,24 +84,9 @@ int Receive(const CliArgs& args) {
         editor.midiSystem.addBackend(&hardware, true);
     }
     const std::string name = useVirtual ? VirtualInstrument::PortName : portName;
-    const int in = FindPort(editor.midiSystem.inputNames(), name);
-    const int outPort = FindPort(editor.midiSystem.outputNames(), name);
-    if (in < 0 || outPort < 0) return Fail(("no MIDI port named '" + name + "' both ways (see melkora-cli ports)").c_str());
-    editor.ports.inputPort = in;
-    editor.ports.outputPort = outPort;
-    editor.ports.keyboardActivate = false;
-
-    struct Messages : ViewListener {
-        void message(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    } messages;
-    editor.events.add(&messages);
+    std::string error;
     // Open the ports: the identity exchange and the system block it asks for.
-    editor.midi.Load();
-    editor.events.remove(&messages);
-    if (!editor.midi.MidiOutX.isOpen() || !editor.midi.MidiInX.isOpen()) return Fail("the MIDI ports could not be opened");
-    RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(1500), wireClock);
-    if (editor.midi.title().rfind("MIDI OK - ", 0) != 0)
-        return Fail(("no answer to the identity request on '" + name + "'").c_str());
+    if (!OpenInstrumentPorts(editor, name, &error, wireClock)) return Fail(error.c_str());
     std::printf("%s\n", editor.midi.title().c_str());
 
     const long wireBefore = editor.virtualXV.wireMicros();
@@ -125,7 +110,6 @@ int Receive(const CliArgs& args) {
     }
     std::printf("%s\n", r.lastStatus.c_str());
 
-    std::string error;
     if (WriteDataFile(editor, FileKindOfChoice(what->choice), out, &error) != SaveOutcome::Written)
         return Fail(("cannot write " + out + ": " + error).c_str());
     std::printf("wrote %s (%zu bytes)\n", out.c_str(), LayoutLength(LayoutForKind(FileKindOfChoice(what->choice), editor.ctx)));
