@@ -100,7 +100,7 @@ public:
     PatchOps patch{edits, images, ctx, events, windows, link};
     RhythmOps rhythm{edits, images, ctx};
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
-    PerfOps perf{edits, images, ctx, events, link, catalogues, lists};
+    PerfOps perf{edits, images, ctx, events, catalogues, lists};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

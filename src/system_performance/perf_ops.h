@@ -33,7 +33,7 @@ PartPatch DecodePartPatch(int msb, int lsb, int program, int previousGroup);
 struct PerfPartState {
     int channel = 0;
     int receive = 0;
-    int lower = 0, upper = 127;
+    int lower = 0, upper = 0;
     PartPatch patch;
 };
 
@@ -42,10 +42,9 @@ std::string VoiceReserveCaption(int rest);
 
 class PerfOps {
 public:
-    PerfOps(EditPath& path, MemoryImages& images, EditContext& ctx, const ViewEvents& events, MessageSender& sender,
+    PerfOps(EditPath& path, MemoryImages& images, EditContext& ctx, const ViewEvents& events,
             const PresetCatalogues& catalogues, const ValueLists& lists)
-        : path_(path), images_(images), ctx_(ctx), events_(events), sender_(sender), catalogues_(catalogues),
-          lists_(lists) {}
+        : path_(path), images_(images), ctx_(ctx), events_(events), catalogues_(catalogues), lists_(lists) {}
 
     static BlockRef commonBlock() { return {Area::TempPerformance, 0, block::Common, 0}; }
     static BlockRef midiBlock(int channel) { return {Area::TempPerformance, 0, block::Midi, channel}; }
@@ -99,7 +98,6 @@ private:
     MemoryImages& images_;
     EditContext& ctx_;
     const ViewEvents& events_;
-    MessageSender& sender_;
     const PresetCatalogues& catalogues_;
     const ValueLists& lists_;
 

@@ -206,6 +206,8 @@ TEST_F(PerfEdit, CommonValuesAndTheirAddresses) {
     EXPECT_EQ(ed.perf.source(4), 16);
     clear();
     for (int offset : {16, 47, 53, -1}) EXPECT_FALSE(ed.perf.ApplyPerfCommon(offset, 1)) << offset;
+    EXPECT_FALSE(ed.perf.ApplyPerfCommon(3, 128));  // not a character
+    EXPECT_FALSE(ed.perf.ApplyPerfCommon(13, 128));
     EXPECT_TRUE(sent.empty());
 }
 
