@@ -42,3 +42,5 @@ BENCHMARK(ShowSixteenParts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadSixteenMidiChannels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

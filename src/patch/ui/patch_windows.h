@@ -55,8 +55,6 @@ protected:
     // The window's grid, for windows that add controls of their own beside the panels.
     QGridLayout* grid() const { return grid_; }
     Editor& editor() const { return editor_; }
-    // The block the window shows now.
-    BlockRef shownBlock() const;
 
 private:
     Editor& editor_;
