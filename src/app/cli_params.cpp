@@ -186,7 +186,7 @@ int Set(const CliArgs& args) {
 const CliCommand textsCommand("texts", "BLOCK [--model XV-88|XV-3080]  every value text of a parameter block", &Texts);
 const CliCommand setCommand(
     "set",
-    "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N]\n"
+    "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N] [--channel N]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]  edit one parameter",
     &Set);
 

@@ -98,6 +98,9 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     ChorusOutputList = Words({"MAIN", "REVB", "MAIN+RB"});
     PerformChorusOutputList = Words({"MAIN", "REV", "MAIN-REV"});
     EffectOutputList = Words({"A", "B", "C", "D"});
+    PartMonoPolyList = Words({"POLY", "MON", "PTCH"});
+    OffOnPatchList = Words({"OFF", "ON", "PTCH"});
+    MuteSwitchList = Words({"OFF", "MUTE"});
     for (int i = 1; i <= 23; ++i) RateNoteList.push_back(Numbered("n", i));
 
     EqFreqList = {200, 250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000};
@@ -172,6 +175,9 @@ const TextList& ValueLists::list(ListId id) const {
         case ListId::TempoNote: return TempoNoteList;
         case ListId::RhythmClockSource: return RhythmClockSourceList;
         case ListId::WmtVelocityControl: return WmtVelocityControlList;
+        case ListId::PartMonoPoly: return PartMonoPolyList;
+        case ListId::OffOnPatch: return OffOnPatchList;
+        case ListId::MuteSwitch: return MuteSwitchList;
     }
     return None;
 }

@@ -43,6 +43,8 @@ public:
     TextList LfoWaveformList, LfoFadeModeList, OffOnRevList, GainList, TempoNoteList;
     TextList MfxTypeList, ChorusTypeList, ReverbTypeList, ReverbCharacterList;
     TextList ChorusOutputList, PerformChorusOutputList, EffectOutputList, RateNoteList;
+    // A performance part's mode, legato and portamento switches and mute switch.
+    TextList PartMonoPolyList, OffOnPatchList, MuteSwitchList;
 
     // Frequencies in hertz.
     NumberList EqFreqList, DampFreqList, HighDampFreqList, HighFreqList, LowFreqList;

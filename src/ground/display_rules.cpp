@@ -49,6 +49,14 @@ std::string RuleText(Rule rule, int v, const TextList& list) {
         case Rule::Switch: return v != 0 ? "[on]" : "[off]";
         case Rule::Name: return "";
         case Rule::WaveName: return Num(v);  // without the wave lists: the number (RowText names it)
+        case Rule::ChannelOrOff: return v > 15 ? "OFF" : Num(v + 1);
+        case Rule::VoicesOrFull: return v == 64 ? "FULL" : Num(v);
+        case Rule::EffectSource: return v == 0 ? " PERFORM" : " PART " + Num(v);
+        case Rule::BlankOrNumber: return v == 0 ? "_" : Num(v);
+        case Rule::BendOrPatch: return v == 25 ? "PTCH" : Num(v);
+        case Rule::TimeOrPatch: return v == 128 ? "PTCH" : Num(v);
+        case Rule::ListOrPatch: return v == 13 ? "PTCH" : ListText(list, v);
+        case Rule::MfxNumber: return "MFX" + Num(v + 1);
     }
     return "";
 }

@@ -29,6 +29,21 @@ bool EditPath::applyName(const BlockKind& kind, const BlockRef& ref, int offset,
     return true;
 }
 
+bool EditPath::applyNameChar(const BlockKind& kind, const BlockRef& ref, int offset, int index, int code,
+                             const void* source) {
+    const Row* row = kind.row(offset);
+    constexpr int length = WidthBytes(Width::Name);
+    if (!row || row->width != Width::Name || index < 0 || index >= length || code < 0 || code > 0x7F) return false;
+    const Bytes name = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, offset, length);
+    std::string shown(name.begin(), name.end());
+    shown.resize(length, ' ');
+    shown[index] = static_cast<char>(code);
+    notify(ref, offset, 0, shown, source);
+    const std::uint8_t byte = static_cast<std::uint8_t>(code);
+    storeAndSend(ref, offset + index, {&byte, 1});
+    return true;
+}
+
 bool EditPath::applyBytes(const BlockKind& kind, const BlockRef& ref, int offset, std::span<const std::uint8_t> data) {
     if (!kind.row(offset) || data.empty() || offset + static_cast<int>(data.size()) > kind.size) return false;
     for (std::uint8_t b : data)

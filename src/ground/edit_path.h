@@ -56,11 +56,22 @@ public:
     bool applyName(const BlockKind& kind, const BlockRef& ref, int offset, std::string_view name,
                    const void* source = nullptr);
 
+    // One character of a name row: character `index` (0..11) becomes the
+    // one with code `code`. The whole name is shown, the one byte stored and
+    // sent. False, doing nothing, when `offset` starts no name row, the index
+    // is outside the name or the code is not 7-bit.
+    bool applyNameChar(const BlockKind& kind, const BlockRef& ref, int offset, int index, int code,
+                       const void* source = nullptr);
+
     // Several parameters at once from `offset` on (a wave's group, ID and
     // numbers): stored, every row they cover shown, sent as one message
     // unless the flag is set. False, doing nothing, when `offset` starts no
     // row, the bytes run past the block or a byte is not 7-bit.
     bool applyBytes(const BlockKind& kind, const BlockRef& ref, int offset, std::span<const std::uint8_t> data);
+
+    // Bytes no single row describes (a part's bank select and program):
+    // stored and sent unless the flag is set; nothing is shown.
+    void storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
 
     // Shows every row of the block from the image, with the flag set.
     void show(const BlockKind& kind, const BlockRef& ref);
@@ -78,7 +89,6 @@ public:
 
 private:
     void notify(const BlockRef& ref, int offset, int value, std::string_view text, const void* source) const;
-    void storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
 
     MemoryImages& images_;
     EditContext& ctx_;

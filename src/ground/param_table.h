@@ -58,6 +58,14 @@ enum class Rule : std::uint8_t {
     Switch,       // "[off]" / "[on]" (windows show a picture)
     Name,         // a 12-character name
     WaveName,     // the name of wave `value` in the list of the block's wave group type
+    ChannelOrOff, // value + 1; above 15 "OFF"
+    VoicesOrFull, // the number; 64 "FULL"
+    EffectSource, // 0 " PERFORM", n " PART n"
+    BlankOrNumber, // 0 "_", else the number
+    BendOrPatch,  // 0..24 the number, 25 "PTCH" (the patch's own setting)
+    TimeOrPatch,  // 0..127 the number, 128 "PTCH"
+    ListOrPatch,  // the list entry; 13 "PTCH"
+    MfxNumber,    // "MFX" followed by value + 1
 };
 
 // The value lists a row can name. The owner of the lists answers for each.
@@ -65,7 +73,7 @@ enum class ListId : std::uint8_t {
     None, PatchCategory, PatchType, Priority, PolyMono, PortamentoMode, PortamentoType, PortamentoStart,
     PatchClockSource, OutputAssign, MatrixSource, MatrixDestination, Gain, OffOnRev, PanMode,
     WaveGroupType, EnvMode, DelayMode, FilterType, BiasDirection, LfoWaveform, LfoFadeMode, AssignType,
-    TempoNote, RhythmClockSource, WmtVelocityControl,
+    TempoNote, RhythmClockSource, WmtVelocityControl, PartMonoPoly, OffOnPatch, MuteSwitch,
 };
 
 class ListSource {

@@ -37,6 +37,13 @@ struct SelectionShown {
     std::string number, name, category;
 };
 
+// The patch columns of a performance part's row: what offsets 4..6 select.
+struct PartPatchShown {
+    int part = 0;          // 0..31
+    bool rhythm = false;   // the "Tp" column: "RM" for a rhythm set, else "PT"
+    std::string tag, bank, program, name, category;
+};
+
 class ViewListener {
 public:
     virtual ~ViewListener() = default;
@@ -85,6 +92,14 @@ public:
     // patch mode: the tone overview redraws that envelope's small picture
     // (0 pitch, 1 filter, 2 amplitude).
     virtual void envelopeReleased(int /*envelope*/) {}
+    // A performance part's patch columns (bank, program, name, category, kind).
+    virtual void partPatchShown(const PartPatchShown& /*shown*/) {}
+    // The performance window's number and name labels for a stored performance.
+    virtual void perfNumberShown(const std::string& /*number*/, const std::string& /*name*/) {}
+    // The voices left to reserve over parts 1..16 (the voice reserve window's caption).
+    virtual void voiceReserveRest(int /*rest*/) {}
+    // The chorus or reverb type of the section the performance's source points at.
+    virtual void perfEffectType(EffectKind /*kind*/, const std::string& /*type*/) {}
 };
 
 class ViewEvents {
@@ -121,6 +136,14 @@ public:
     void selectionShown(const SelectionShown& shown) const { each([&](ViewListener& l) { l.selectionShown(shown); }); }
     void openCommandWindow(bool midiLog) const { each([&](ViewListener& l) { l.openCommandWindow(midiLog); }); }
     void envelopeReleased(int envelope) const { each([&](ViewListener& l) { l.envelopeReleased(envelope); }); }
+    void partPatchShown(const PartPatchShown& shown) const { each([&](ViewListener& l) { l.partPatchShown(shown); }); }
+    void perfNumberShown(const std::string& number, const std::string& name) const {
+        each([&](ViewListener& l) { l.perfNumberShown(number, name); });
+    }
+    void voiceReserveRest(int rest) const { each([&](ViewListener& l) { l.voiceReserveRest(rest); }); }
+    void perfEffectType(EffectKind kind, const std::string& type) const {
+        each([&](ViewListener& l) { l.perfEffectType(kind, type); });
+    }
 
 private:
     std::vector<ViewListener*> listeners_;

@@ -221,8 +221,8 @@ void Dispatcher::refresh(const BlockRef& ref) {
     EffectKind kind;
     const bool effect = EffectOfBlock(ref, kind);
     switch (ref.area) {
-        case Area::System:
-        case Area::TempPerformance: ed_.events.blockRefreshed(ref); return;
+        case Area::System: ed_.events.blockRefreshed(ref); return;
+        case Area::TempPerformance: showPerfBlock(ref); return;
         case Area::KeyboardSet:
             // Temporary performance keyboard; zones and user keyboard sets show nowhere.
             if (ref.selector == TempKeyboardSet && ref.block == block::Keyboard) ed_.events.blockRefreshed(ref);
@@ -270,6 +270,17 @@ void Dispatcher::showPatchBlock(const BlockRef& ref) {
 void Dispatcher::showRhythmBlock(const BlockRef& ref) {
     if (ref.block == block::Common) ed_.rhythm.ShowRhythmCommon(ref.selector);
     else if (ref.block == block::Key) ed_.rhythm.ShowRhythmKey(ref.selector, ref.index);
+    ed_.events.blockRefreshed(ref);
+}
+
+void Dispatcher::showPerfBlock(const BlockRef& ref) {
+    // The effect sections show through their own receivers.
+    switch (ref.block) {
+        case block::Common: ed_.perf.ShowPerfCommon(); break;
+        case block::Midi: ed_.perf.LoadMidiChannel(ref.index); break;
+        case block::Part: ed_.perf.ShowPerfPart(ref.index); break;
+        default: break;
+    }
     ed_.events.blockRefreshed(ref);
 }
 

@@ -73,6 +73,7 @@ private:
     void refresh(const BlockRef& ref);
     void showPatchBlock(const BlockRef& ref);
     void showRhythmBlock(const BlockRef& ref);
+    void showPerfBlock(const BlockRef& ref);
     void effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data);
     void showStatusText();
 

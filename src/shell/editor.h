@@ -17,6 +17,7 @@
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
 #include "rhythm/rhythm_ops.h"
+#include "system_performance/perf_ops.h"
 #include "ground/edit_path.h"
 #include "memory/data_files.h"
 #include "memory/device_requests.h"
@@ -99,6 +100,7 @@ public:
     PatchOps patch{edits, images, ctx, events, windows, link};
     RhythmOps rhythm{edits, images, ctx};
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
+    PerfOps perf{edits, images, ctx, events, catalogues, lists};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

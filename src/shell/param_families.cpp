@@ -3,6 +3,7 @@
 #include "patch/patch_params.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
+#include "system_performance/perf_params.h"
 
 namespace melkora {
 
@@ -24,6 +25,12 @@ bool ApplyRhythmKey(Editor& e, const EditTarget& t, int offset, int value) {
     return e.rhythm.SetRhythmToneParam(t.key, offset, value) || e.rhythm.SetRhythmWaveParam(t.key, offset, value);
 }
 
+bool ApplyPerfCommon(Editor& e, const EditTarget&, int offset, int value) {
+    using namespace perf_common;
+    if (offset >= VoiceReserve(0) && offset < FirstSource) return e.perf.ApplyVoiceReserve(offset - VoiceReserve(0), value);
+    return e.perf.ApplyPerfCommon(offset, value);
+}
+
 constexpr ParamFamily Families[] = {
     {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }},
     {&PatchTmtKind, &ApplyTmt},
@@ -31,6 +38,9 @@ constexpr ParamFamily Families[] = {
     {&PatchSplitKeyKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetSplitKeyParam(t.key, o, v); }},
     {&RhythmCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.rhythm.SetRhythmCommonParam(o, v); }},
     {&RhythmKeyKind, &ApplyRhythmKey},
+    {&PerfCommonKind, &ApplyPerfCommon},
+    {&PerfMidiKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyMidiSwitch(PerfMidiSize * t.channel + o, v); }},
+    {&PerfPartKind, [](Editor& e, const EditTarget&, int o, int v) { return e.perf.ApplyPerfPart(e.ctx.currentPart, o, v); }},
 };
 
 }  // namespace

@@ -34,6 +34,16 @@ TEST(DisplayRules, EachRuleWithItsBoundaries) {
         {Rule::List, 2, &twoWords, ""},           {Rule::ListPlusOne, 0, &twoWords, "MONO"},
         {Rule::ListReversed, 0, &twoWords, "MONO"}, {Rule::ListReversed, 1, &twoWords, "POLY"},
         {Rule::Switch, 0, nullptr, "[off]"},      {Rule::Switch, 1, nullptr, "[on]"},
+        {Rule::ChannelOrOff, 0, nullptr, "1"},    {Rule::ChannelOrOff, 15, nullptr, "16"},
+        {Rule::ChannelOrOff, 16, nullptr, "OFF"}, {Rule::ChannelOrOff, 127, nullptr, "OFF"},
+        {Rule::VoicesOrFull, 63, nullptr, "63"},  {Rule::VoicesOrFull, 64, nullptr, "FULL"},
+        {Rule::EffectSource, 0, nullptr, " PERFORM"}, {Rule::EffectSource, 3, nullptr, " PART 3"},
+        {Rule::EffectSource, 16, nullptr, " PART 16"}, {Rule::BlankOrNumber, 0, nullptr, "_"},
+        {Rule::BlankOrNumber, 4, nullptr, "4"},   {Rule::BendOrPatch, 24, nullptr, "24"},
+        {Rule::BendOrPatch, 25, nullptr, "PTCH"}, {Rule::TimeOrPatch, 127, nullptr, "127"},
+        {Rule::TimeOrPatch, 128, nullptr, "PTCH"}, {Rule::ListOrPatch, 1, &twoWords, "MONO"},
+        {Rule::ListOrPatch, 12, &twoWords, ""},   {Rule::ListOrPatch, 13, &twoWords, "PTCH"},
+        {Rule::MfxNumber, 0, nullptr, "MFX1"},    {Rule::MfxNumber, 2, nullptr, "MFX3"},
     };
     const TextList none;
     for (const Case& c : cases)
