@@ -188,7 +188,9 @@ TEST(WaveCategories, JumpsLandOnTheirWaves) {
     for (const auto& c : cases) {
         const WaveCategory& cat = cats[c.category];
         const int wave = cat.jumps.empty() ? cat.wave : cat.jumps[c.entry].wave;
-        if (!cat.jumps.empty()) EXPECT_EQ(cat.jumps[c.entry].caption, c.caption);
+        if (!cat.jumps.empty()) {
+            EXPECT_EQ(cat.jumps[c.entry].caption, c.caption);
+        }
         EXPECT_EQ(Lists().IntWaveList.name(wave).substr(0, std::string(c.wave).size()), c.wave) << c.caption;
     }
     for (const WaveCategory& cat : cats)

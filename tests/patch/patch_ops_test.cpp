@@ -260,7 +260,9 @@ TEST_F(PatchEdit, WaveNumbersShowTheNamesOfTheirGroup) {
     std::map<int, std::string> texts;
     for (const auto& e : shown.entries) {
         texts[e.offset] = e.text;
-        if (e.offset != 39) EXPECT_TRUE(e.displaying) << e.offset;
+        if (e.offset != 39) {
+            EXPECT_TRUE(e.displaying) << e.offset;
+        }
     }
     EXPECT_EQ(texts[44], "Srx One");
     EXPECT_EQ(texts[48], "Srx One");
