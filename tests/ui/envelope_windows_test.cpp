@@ -3,29 +3,18 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "window_test_helpers.h"
 #include "device_link/sysex.h"
 #include "patch/ui/envelope_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
 using namespace melkora;
+using melkora::testing::ChooseFromNextMenu;
+using melkora::testing::Hex;
 
 namespace {
 
-// Chooses the entry called `text` of the next popup menu once it is open.
-void ChooseFromNextMenu(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == text) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        menu->close();
-    });
-}
 
 // Records which small pictures the envelope editors ask to redraw.
 struct ReleaseLog : ViewListener {

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "window_test_helpers.h"
 #include "device_link/sysex.h"
 #include "patch/ui/envelope_windows.h"
 #include "patch/ui/patch_window.h"
@@ -13,33 +14,12 @@
 #include "shell/ui/main_window.h"
 
 using namespace melkora;
+using melkora::testing::ChooseFromNextMenu;
+using melkora::testing::Hex;
 
 namespace {
 
-std::string Hex(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
-// Chooses the entry called `text` of the next popup menu once it is open.
-void ChooseFromNextMenu(const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->text() == text) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        menu->close();
-    });
-}
 
 }  // namespace
 

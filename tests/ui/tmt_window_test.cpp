@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <set>
 
+#include "window_test_helpers.h"
 #include "device_link/sysex.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tmt_window.h"
@@ -14,21 +15,14 @@
 #include "shell/ui/param_panel.h"
 
 using namespace melkora;
+using melkora::testing::ChooseFromNextMenu;
+using melkora::testing::Hex;
 using melkora::tmt::Grab;
 
 Q_DECLARE_METATYPE(melkora::tmt::Grab)
 
 namespace {
 
-std::string Hex(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
 // (offset, value) of a one-byte data set in the tone mix table.
 using Edit = std::pair<int, int>;

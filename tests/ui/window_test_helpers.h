@@ -1,0 +1,42 @@
+// Small helpers the window tests share.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+#include <string>
+
+#include "ground/images.h"
+
+namespace melkora::testing {
+
+// A message as upper-case hex bytes separated by blanks: "F0 41 10 ... F7".
+inline std::string Hex(const Bytes& m) {
+    std::string s;
+    char b[4];
+    for (std::uint8_t x : m) {
+        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
+        s += b;
+    }
+    return s;
+}
+
+// Chooses the entry called `text` of the next popup menu once it is open.
+inline void ChooseFromNextMenu(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        menu->close();
+    });
+}
+
+}  // namespace melkora::testing
