@@ -99,17 +99,11 @@ int Instrument(const CliArgs& args) {
     sigaction(SIGTERM, &action, nullptr);
     while (!stopRequested.load())
         ports.runUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    ports.close();
 
-    // Saved while the ports are still open: what arrived last is in memory.
-    // Then the process ends without tearing the ports down one by one; the
-    // MIDI system drops them with the process, and a port torn down while its
-    // system's thread still delivers to it can crash a JACK client.
-    int status = 0;
     if (saveKind && !WriteFileAtomic(save, BuildDataFile(xv.memory, ctx, *saveKind), &error))
-        status = Fail("cannot write " + save + ": " + error);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
+        return Fail("cannot write " + save + ": " + error);
+    return 0;
 }
 
 const CliCommand instrumentCommand(

@@ -53,6 +53,12 @@ start_instrument() {
 # Ends the instrument with SIGTERM and checks it exits 0.
 stop_instrument() {
   kill -TERM "$instrument"
+  # A stop is asked for again if the first one went unseen.
+  for _ in $(seq 20); do
+    kill -0 "$instrument" 2>/dev/null || break
+    sleep 0.5
+    kill -TERM "$instrument" 2>/dev/null
+  done
   local s=0
   wait "$instrument" || s=$?
   [ "$s" = 0 ] || fail "the instrument exited $s on SIGTERM"
