@@ -76,6 +76,14 @@ int Instrument(const CliArgs& args) {
             return Fail(load + " is not a data file (" + std::to_string(bytes->size()) + " bytes)");
     }
 
+    // Before the name is printed: whoever reads it may stop us at once.
+    struct sigaction action {};
+    action.sa_handler = &RequestStop;
+    action.sa_flags = SA_RESTART;  // the MIDI system's socket reads go on
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
     InstrumentPorts ports(xv);
     const bool verbose = args.flag("--verbose");
     if (verbose)
@@ -92,11 +100,6 @@ int Instrument(const CliArgs& args) {
                  model.c_str(), device, xv.wire.enabled ? ", MIDI wire modelled" : "", ports.systemName().c_str());
     std::fflush(stdout);
 
-    struct sigaction action {};
-    action.sa_handler = &RequestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
     while (!stopRequested.load())
         ports.runUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
     ports.close();

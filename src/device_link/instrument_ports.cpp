@@ -2,6 +2,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include "device_link/rtmidi_backend.h"
 #include "device_link/virtual_instrument.h"
 
 namespace melkora {
@@ -84,7 +85,7 @@ void InstrumentPorts::close() {
     }
     // Destroying the ports ends the MIDI system's thread; no callback runs after this.
     in_.reset();
-    out_.reset();
+    ReleaseOutput(out_);
     system_.clear();
     while (queue_.runPending() > 0) {
     }

@@ -35,6 +35,22 @@ std::vector<std::string> PortNames(Port* port) {
     return names;
 }
 
+}  // namespace
+
+void ReleaseOutput(std::unique_ptr<RtMidiOut>& port) {
+    if (!port) return;
+    bool jack = false;
+    try {
+        jack = port->getCurrentApi() == RtMidi::UNIX_JACK;
+        port->closePort();
+    } catch (const RtMidiError&) {
+    }
+    if (jack) std::this_thread::sleep_for(JackSettle);
+    port.reset();
+}
+
+namespace {
+
 class RtInConnection : public MidiInConnection {
 public:
     RtInConnection(std::unique_ptr<RtMidiIn> port, MidiBackend::Receive receive, MidiBackend::ErrorFn onError)
@@ -84,12 +100,7 @@ class RtOutConnection : public MidiOutConnection {
 public:
     RtOutConnection(std::unique_ptr<RtMidiOut> port, MidiBackend::ErrorFn onError)
         : port_(std::move(port)), onError_(std::move(onError)) {}
-    ~RtOutConnection() override {
-        try {
-            port_->closePort();
-        } catch (const RtMidiError&) {
-        }
-    }
+    ~RtOutConnection() override { ReleaseOutput(port_); }
     bool start(int index, std::string& error) {
         try {
             port_->setErrorCallback(&ReportError, &onError_);

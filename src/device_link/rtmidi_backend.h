@@ -11,6 +11,12 @@ class RtMidiOut;
 
 namespace melkora {
 
+// Closes and destroys an output port. RtMidi's JACK output frees its send
+// buffers before it closes its client, while the client's process thread may
+// still be reading them; so the port is closed first and the thread given
+// a few cycles to see it closed.
+void ReleaseOutput(std::unique_ptr<RtMidiOut>& port);
+
 class RtMidiBackend : public MidiBackend {
 public:
     RtMidiBackend();

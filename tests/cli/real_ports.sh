@@ -50,15 +50,14 @@ start_instrument() {
   done
   skip "the instrument found no JACK server"
 }
-# Ends the instrument with SIGTERM and checks it exits 0.
+# Ends the instrument with SIGTERM and checks it exits 0 within ten seconds.
 stop_instrument() {
   kill -TERM "$instrument"
-  # A stop is asked for again if the first one went unseen.
-  for _ in $(seq 20); do
+  for _ in $(seq 100); do
     kill -0 "$instrument" 2>/dev/null || break
-    sleep 0.5
-    kill -TERM "$instrument" 2>/dev/null
+    sleep 0.1
   done
+  kill -0 "$instrument" 2>/dev/null && { kill -KILL "$instrument"; fail "the instrument did not end on SIGTERM"; }
   local s=0
   wait "$instrument" || s=$?
   [ "$s" = 0 ] || fail "the instrument exited $s on SIGTERM"
