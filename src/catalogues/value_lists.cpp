@@ -70,6 +70,8 @@ ValueLists::ValueLists(const std::filesystem::path& resources) {
     PortamentoStartList = Words({"PITCH", "NOTE"});
     PatchClockSourceList = Words({"PATCH", "SYSTEM"});
     RhythmClockSourceList = Words({"RHYTHM", "SYSTEM"});
+    MixParallelList = Words({"MIX", "PARALLEL"});
+    SystemClockSourceList = Words({"INTERNAL", "MIDI"});
     WmtVelocityControlList = Words({"OFF", "ON", "RND"});
     AssignTypeList = Words({"SINGLE", "MULTI"});
     WaveGroupTypeList = Words({"INT-WAVE", "SRJV80-EXP", "SRX-EXP", "SAMPLE"});
@@ -178,6 +180,8 @@ const TextList& ValueLists::list(ListId id) const {
         case ListId::PartMonoPoly: return PartMonoPolyList;
         case ListId::OffOnPatch: return OffOnPatchList;
         case ListId::MuteSwitch: return MuteSwitchList;
+        case ListId::MixParallel: return MixParallelList;
+        case ListId::SystemClockSource: return SystemClockSourceList;
     }
     return None;
 }

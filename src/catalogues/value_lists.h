@@ -45,6 +45,8 @@ public:
     TextList ChorusOutputList, PerformChorusOutputList, EffectOutputList, RateNoteList;
     // A performance part's mode, legato and portamento switches and mute switch.
     TextList PartMonoPolyList, OffOnPatchList, MuteSwitchList;
+    // The system's mix/parallel output and clock source.
+    TextList MixParallelList, SystemClockSourceList;
 
     // Frequencies in hertz.
     NumberList EqFreqList, DampFreqList, HighDampFreqList, HighFreqList, LowFreqList;

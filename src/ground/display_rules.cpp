@@ -1,6 +1,7 @@
 #include "ground/display_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace melkora {
 
@@ -19,6 +20,25 @@ std::string NoteName(int note) {
     static constexpr const char* Letters[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     if (note < 0 || note > MaxNoteName) return "";
     return Letters[note % 12] + Num(note / 12 - 1);
+}
+
+std::string MasterTuneText(int v) {
+    // Each stretch of values has its own step; the instrument's tuning is not linear.
+    struct Stretch { int last; double base; int from; double step; };
+    static constexpr Stretch Stretches[] = {
+        {594, 415.3, 24, 4.1},     {790, 415.3, 24, 4.08},    {949, 415.3, 24, 4.06},   {1020, 415.3, 24, 4.05},
+        {1109, 415.3, 24, 4.037},  {1204, 442.3, 1110, 4.05}, {1301, 444.7, 1205, 4},   {1386, 447.2, 1302, 4},
+        {1486, 449.4, 1386, 4},    {1570, 452, 1486, 4},      {1646, 454.2, 1570, 4},   {1906, 456.2, 1647, 3.8},
+        {2999, 463.1, 1907, 3.7},
+    };
+    for (const Stretch& s : Stretches) {
+        if (v > s.last) continue;
+        const float hz = static_cast<float>(s.base + (v - s.from) / s.step * 0.1);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7g", static_cast<double>(hz));
+        return std::string(text).substr(0, 5) + " Hz";
+    }
+    return "";
 }
 
 const std::string& ListText(const TextList& list, int index) {
@@ -57,6 +77,9 @@ std::string RuleText(Rule rule, int v, const TextList& list) {
         case Rule::TimeOrPatch: return v == 128 ? "PTCH" : Num(v);
         case Rule::ListOrPatch: return v == 13 ? "PTCH" : ListText(list, v);
         case Rule::MfxNumber: return "MFX" + Num(v + 1);
+        case Rule::MasterTune: return MasterTuneText(v);
+        case Rule::SystemControlSource:
+            return v == 0 ? "OFF" : v == 96 ? "BEND" : v == 97 ? "AFT" : v > 0 && v < 96 ? "CC " + Num(v) : "";
     }
     return "";
 }

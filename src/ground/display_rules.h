@@ -14,6 +14,10 @@ constexpr int MaxNoteName = 131;
 // Note name: 0 "C-1", 60 "C4", 127 "G9", 131 "B9"; empty outside 0..131.
 std::string NoteName(int note);
 // The entry `index` of a list; the empty text when there is none.
+// The master tune value 24..2024 in hertz, five characters and " Hz"
+// ("440.0 Hz", "453 Hz"); empty above 2999.
+std::string MasterTuneText(int value);
+
 const std::string& ListText(const TextList& list, int index);
 
 // The text of `value` under `rule`; `list` is the row's list (may be empty).

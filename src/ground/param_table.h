@@ -66,6 +66,8 @@ enum class Rule : std::uint8_t {
     TimeOrPatch,  // 0..127 the number, 128 "PTCH"
     ListOrPatch,  // the list entry; 13 "PTCH"
     MfxNumber,    // "MFX" followed by value + 1
+    MasterTune,   // the master tune in hertz: "440.0 Hz"
+    SystemControlSource, // 0 "OFF", "CC n", 96 "BEND", 97 "AFT"
 };
 
 // The value lists a row can name. The owner of the lists answers for each.
@@ -74,6 +76,7 @@ enum class ListId : std::uint8_t {
     PatchClockSource, OutputAssign, MatrixSource, MatrixDestination, Gain, OffOnRev, PanMode,
     WaveGroupType, EnvMode, DelayMode, FilterType, BiasDirection, LfoWaveform, LfoFadeMode, AssignType,
     TempoNote, RhythmClockSource, WmtVelocityControl, PartMonoPoly, OffOnPatch, MuteSwitch,
+    MixParallel, SystemClockSource,
 };
 
 class ListSource {

@@ -221,7 +221,11 @@ void Dispatcher::refresh(const BlockRef& ref) {
     EffectKind kind;
     const bool effect = EffectOfBlock(ref, kind);
     switch (ref.area) {
-        case Area::System: ed_.events.blockRefreshed(ref); return;
+        case Area::System:
+            if (ref.block == block::Common) ed_.system.ShowSystemCommon();
+            if (ref.block == block::ScaleTune) ed_.system.ShowScaleTunePart(ref.index);
+            ed_.events.blockRefreshed(ref);
+            return;
         case Area::TempPerformance: showPerfBlock(ref); return;
         case Area::KeyboardSet:
             // Temporary performance keyboard; zones and user keyboard sets show nowhere.

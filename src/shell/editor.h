@@ -18,6 +18,7 @@
 #include "patch/patch_selection.h"
 #include "rhythm/rhythm_ops.h"
 #include "system_performance/perf_ops.h"
+#include "system_performance/system_ops.h"
 #include "ground/edit_path.h"
 #include "memory/data_files.h"
 #include "memory/device_requests.h"
@@ -101,6 +102,7 @@ public:
     RhythmOps rhythm{edits, images, ctx};
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
     PerfOps perf{edits, images, ctx, events, catalogues, lists};
+    SystemOps system{edits, images};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

@@ -30,9 +30,8 @@ int SetValueCycle(int value, int minimum, int maximum) {
 void ApplyEditMode(Editor& editor, int mode) {
     if (mode < PerformanceMode || mode > RhythmMode) return;
     editor.ctx.mode = mode;
-    const std::array<std::uint8_t, 1> soundMode{static_cast<std::uint8_t>(mode == PerformanceMode ? 0 : 1)};
-    editor.images.StoreBlock(Area::System, 0, 0x00, 0, 0, soundMode);
-    editor.requests.SendSystemEdit(0x00, 0, 0, soundMode);
+    editor.system.ApplySystemValue(sys_common::SoundMode,
+                                   mode == PerformanceMode ? sys_common::SoundModePerformance : sys_common::SoundModePatch);
 }
 
 bool ChooseModel(Editor& editor, const std::string& model) {

@@ -4,6 +4,7 @@
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
 #include "system_performance/perf_params.h"
+#include "system_performance/system_params.h"
 
 namespace melkora {
 
@@ -41,6 +42,11 @@ constexpr ParamFamily Families[] = {
     {&PerfCommonKind, &ApplyPerfCommon},
     {&PerfMidiKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyMidiSwitch(PerfMidiSize * t.channel + o, v); }},
     {&PerfPartKind, [](Editor& e, const EditTarget&, int o, int v) { return e.perf.ApplyPerfPart(e.ctx.currentPart, o, v); }},
+    // The effect master switches are set as their pictures set them.
+    {&SystemCommonKind, [](Editor& e, const EditTarget&, int o, int v) {
+         return sys_common::IsEffectSwitch(o) ? e.system.ApplyEffectSwitch(o, v) : e.system.ApplySystemValue(o, v);
+     }},
+    {&ScaleTuneKind, [](Editor& e, const EditTarget&, int o, int v) { return e.system.ApplyScaleTune(e.ctx.currentPart, o, v); }},
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ constexpr Binding ToneSwitches[] = {
     {5, C::Switch, 0, 0}, {14, C::Switch, 0, 1}, {23, C::Switch, 1, 0}, {32, C::Switch, 1, 1},
 };
 // The system's multi-effect, chorus and reverb switches (system common offsets 10..12).
-constexpr int FirstSystemSwitch = 10;
+constexpr int FirstSystemSwitch = sys_common::MfxSwitch;
 constexpr const char* SystemSwitchCaptions[] = {"MFX", "Chorus", "Reverb"};
 constexpr int EffectLabels[] = {5, 4, 3};  // MFX, chorus, reverb summary labels
 
@@ -135,13 +135,8 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         sw->setObjectName(QString("S_Ci%1").arg(FirstSystemSwitch + k));
         systemSwitches_[k] = sw;
         fx->addWidget(sw, k, 6);
-        connect(sw, &PushPanel::clicked, this, [this, offset = FirstSystemSwitch + k] {
-            const std::uint8_t now = editor_.images.FetchByte(Area::System, 0, block::Common, 0, offset) ? 0 : 1;
-            const BlockRef system{Area::System, 0, block::Common, 0};
-            editor_.images.StoreBlock(system.area, 0, system.block, 0, offset, {&now, 1});
-            if (!editor_.ctx.displayInProgress) editor_.requests.SendEdit(system, offset, {&now, 1});
-            showSystemSwitches();
-        });
+        connect(sw, &PushPanel::clicked, this,
+                [this, offset = FirstSystemSwitch + k] { editor_.system.ToggleEffectSwitch(offset); });
     }
     layout->addWidget(fxBox, 2, 1);
 
@@ -225,6 +220,7 @@ void PatchWindow::fill() {
 }
 
 void PatchWindow::parameterShown(const ParamShown& s) {
+    if (s.ref == SystemOps::commonBlock() && sys_common::IsEffectSwitch(s.offset)) showSystemSwitches();
     if (!(s.ref == BlockRef{Area::PatchSlot, ModeSlot, block::Common, 0})) return;
     if (s.offset == patch_common::Name) patchName_->setText(QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size())));
     if (s.offset == patch_common::Type) showStructure(s.value != 0);
@@ -241,10 +237,6 @@ void PatchWindow::effectSummary(SummaryWindow window, EffectKind kind, const std
     if (window != SummaryWindow::Patch) return;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (ValuePanel* v = effectLabel(kind, static_cast<int>(i))) v->setText(QString::fromStdString(labels[i]));
-}
-
-void PatchWindow::blockRefreshed(const BlockRef& ref) {
-    if (ref.area == Area::System && isVisible()) showSystemSwitches();
 }
 
 void PatchWindow::showEvent(QShowEvent* e) {

@@ -41,7 +41,6 @@ public:
     void parameterShown(const ParamShown& shown) override;
     void selectionShown(const SelectionShown& shown) override;
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
-    void blockRefreshed(const BlockRef& ref) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
