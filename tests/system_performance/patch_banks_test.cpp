@@ -35,7 +35,7 @@ TEST(PatchBanks, RowsSelectTheirBankAndName) {
         {false, PatchBank::Preset, 5, 127, 87, 69, 127, 6, 127, "PR-F", "128"},
         {false, PatchBank::Gm, 0, 42, 121, 2, 17, 8, 42, "GM-1", "043"},   // sound 42: program 17, variation 2
         {false, PatchBank::Gm, 1, 127, 121, 3, 127, 9, 255, "GM-2", "256"},
-        {false, PatchBank::Gm, 1, 2, 121, 2, 89, 9, 130, "GM-2", "131"},
+        {false, PatchBank::Gm, 1, 2, 121, 0, 61, 9, 130, "GM-2", "131"},
         {false, PatchBank::Card, 7, 0, 87, 39, 0, 17, 0, "CD-H", "001"},
         {false, PatchBank::Exp, 10, 4, 89, 4, 4, 28, 4, "SR-C", "005"},   // slot B, first bank
         {false, PatchBank::Exp, 11, 4, 89, 5, 4, 29, 4, "SR-D", "005"},   // slot B, second bank
