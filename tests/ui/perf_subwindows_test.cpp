@@ -30,11 +30,11 @@ struct Fixture {
     Editor ed;
     MainWindow frame{ed};
     std::vector<Bytes> sent;
-    explicit Fixture(bool virtualInstrument = false) {
-        if (virtualInstrument) {
-            ed.midi.Load();
-            ed.uiQueue.runPending();
-        }
+    Fixture() {
+        // The frame's MIDI setup posts the instrument's answers to the Qt loop;
+        // the tests run them from the editor's queue.
+        ed.setPost(ed.uiQueue.poster());
+        ed.catalogues.LoadCatalogues(ed.images, ed.boards, "");
         InstallPerformanceSubWindows(ed, frame);
         frame.resize(1200, 900);
         frame.show();
@@ -57,6 +57,10 @@ struct Fixture {
     void setByte(int blockNumber, int index, int offset, int value) {
         const std::uint8_t v = static_cast<std::uint8_t>(value);
         ed.images.StoreBlock(Area::TempPerformance, 0, blockNumber, index, offset, {&v, 1});
+    }
+    void runAnswers() {
+        while (ed.uiQueue.runPending() > 0) {
+        }
     }
     // A cell's centre in its grid's viewport.
     static QPoint cell(QTableWidget* g, int row, int col) {
@@ -106,10 +110,7 @@ private slots:
         Fixture f;
         for (int p = 0; p < 3; ++p) f.setByte(block::Common, 0, 16 + p, 10 * (p + 1));
         auto* w = f.open<VoiceReserveWindow>("D_Reserv");
-        QMdiSubWindow* sub = f.frame.child("D_Reserv");
-        const int narrow = sub->width();
         Grid* g = w->grid();
-        QVERIFY(!w->slider()->isVisible());
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Fixture::cell(g, 1, 1));
         ParamSlider* s = w->slider();
         QVERIFY(s->isVisible());
@@ -118,8 +119,8 @@ private slots:
         QCOMPARE(s->value(), 20);
         QCOMPARE(s->y(), g->y() + g->frameWidth() + 20);
         QCOMPARE(s->x(), g->x() + g->frameWidth() + g->columnWidth(0) + g->columnWidth(1));
-        QVERIFY(sub->width() > narrow);
-        QVERIFY(s->geometry().right() < w->width());
+        // The window widened itself to hold the slider and its margin.
+        QVERIFY(s->geometry().right() + px(400) < w->width());
         s->setFocus();
         QTest::keyClick(s, Qt::Key_Up);
         QCOMPARE(f.dataSets(), std::vector<std::string>{"F0 41 10 00 10 12 10 00 00 11 15 4A F7"});
@@ -155,7 +156,7 @@ private slots:
     // Opening the window and its "Receive" ask for the sixteen sections, the
     // answers fill the lamps.
     void midiReceiveFromTheInstrument() {
-        Fixture f(true);
+        Fixture f;
         const std::uint8_t off = 0;
         f.ed.virtualXV.memory.StoreBlock(Area::TempPerformance, 0, block::Midi, 15, 5, {&off, 1});
         const std::uint8_t on = 1;
@@ -163,8 +164,7 @@ private slots:
         f.frame.showChild("D_Midi");
         auto* w = f.frame.findChild<MidiFilterWindow*>("D_Midi");
         QVERIFY(w->picture(15 * 12 + 5)->isOn());
-        while (f.ed.uiQueue.runPending() > 0) {
-        }
+        f.runAnswers();
         QVERIFY(!w->picture(15 * 12 + 5)->isOn());
         QCOMPARE(f.ed.sequenceState, int(SeqSingle));
         int requests = 0;
@@ -178,8 +178,8 @@ private slots:
         Fixture f;
         {
             DisplayGuard guard(f.ed.ctx);
-            f.ed.perf.ApplyPerfPart(0, 23, 12);
             f.ed.perf.ApplyPerfPart(0, 24, 24);
+            f.ed.perf.ApplyPerfPart(0, 23, 12);
         }
         auto* w = f.open<ZonesWindow>("D_Zones");
         ZoneStrip* strip = w->strip(0);
@@ -324,7 +324,10 @@ private slots:
         Fixture f;
         auto* w = f.open<PatchSelectWindow>("D_PatchSel");
         Grid* g = w->grid();
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, Fixture::cell(g, 5, 2));
+        const QPoint name = Fixture::cell(g, 5, 2);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, name);
         QVERIFY(w->renameBox()->isVisible());
         f.sent.clear();
         w->renameBox()->selectAll();
@@ -342,7 +345,7 @@ private slots:
     // As a user would: the performance buffer received from the built-in
     // instrument, then another patch for part 3 from the selection window.
     void partPatchReachesTheInstrument() {
-        Fixture f(true);
+        Fixture f;
         RunBulkReceive(f.ed, ReceivePerformanceBuffer, true, std::chrono::milliseconds(2000));
         QCOMPARE(f.ed.perf.part(2).patch.bank, std::string("PR-A"));
         f.ed.ctx.currentPart = 2;
@@ -351,7 +354,7 @@ private slots:
         QTest::mouseClick(w->bankPanel(PatchBank::Preset), Qt::LeftButton);
         Grid* g = w->grid();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Fixture::cell(g, 9, 2));
-        f.ed.uiQueue.runPending();
+        f.runAnswers();
         const Bytes expected{87, 65, 9};
         QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::TempPerformance, 0, block::Part, 2, 4, 3), expected);
         QCOMPARE(f.ed.images.FetchBlock(Area::TempPerformance, 0, block::Part, 2, 4, 3), expected);

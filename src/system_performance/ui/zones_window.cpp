@@ -1,5 +1,7 @@
 #include "system_performance/ui/zones_window.h"
 
+#include <QBoxLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
