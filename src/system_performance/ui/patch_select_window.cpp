@@ -139,7 +139,10 @@ void PatchSelectWindow::chooseBank(PatchBank bank, int item) {
 
 QString PatchSelectWindow::rowName(const BankEntry& e) const {
     const NameGrid& names = rhythm_ ? editor_.catalogues.rhythmNames : editor_.catalogues.patchNames;
-    return QString::fromStdString(names.at(e.group, e.index % CataloguePositions));
+    // A user name never received is all zero bytes: shown empty.
+    QString name = QString::fromStdString(names.at(e.group, e.index % CataloguePositions));
+    name.removeIf([](QChar c) { return c.unicode() < 32; });
+    return name;
 }
 
 void PatchSelectWindow::fillGrid() {

@@ -35,6 +35,7 @@ VoiceReserveWindow::VoiceReserveWindow(Editor& editor, QWidget* parent) : QWidge
     });
     layoutGrid();
     resize(GridAt.x() + grid_->width() + Margin, GridAt.y() + grid_->height() + px(120));
+    setMinimumSize(size());  // the frame opens the window at this size
     editor_.events.add(this);
 }
 
