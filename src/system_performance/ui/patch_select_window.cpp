@@ -1,5 +1,6 @@
 #include "system_performance/ui/patch_select_window.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
