@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAction>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -43,8 +44,11 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
     }
 
     // Every child window on its own (the command windows fill themselves when shown).
+    const QAction* xv3080 = frame.findChild<QAction*>("mnuXV3080");
     for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
         if (!sub->widget()) continue;
+        // The zone window belongs to the XV-88.
+        if (sub->widget()->objectName() == "D_Zones" && xv3080 && xv3080->isChecked()) continue;
         const bool wasVisible = sub->isVisible();
         sub->show();
         save(sub, dir.filePath(sub->widget()->objectName() + ".png"), written);
