@@ -23,6 +23,8 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
+#include "system_performance/perf_demo.h"
+#include "system_performance/ui/perform_window.h"
 
 namespace {
 
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     const QString commandLine = options.positionalArguments().join(' ');
     // The built-in instrument's patches hold values to explore (and to fill screenshots).
     melkora::StoreDemoPatches(editor.virtualXV.memory);
+    melkora::StoreDemoPerformance(editor.virtualXV.memory);
     auto loadMainWindow = [&] {
         editor.link.setDeviceId(melkora::DefaultDeviceId);
         editor.player.setPlayVelocity(100);
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
         melkora::InstallToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
         melkora::InstallWaveWindows(editor, *frame);
+        melkora::InstallPerformanceWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
 
     if (screenshotRun) {
         loadMainWindow();
+        melkora::ReceivePerformanceNow(editor, frame.get());  // the performance windows show what arrived
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();
