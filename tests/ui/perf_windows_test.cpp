@@ -25,17 +25,15 @@ struct Fixture {
     Editor ed;
     MainWindow frame{ed};
     std::vector<Bytes> sent;
-    explicit Fixture(bool connected = false) {
-        if (connected) {
-            StoreDemoPerformance(ed.virtualXV.memory);
-            ed.midi.Load();  // the built-in virtual instrument
-            ed.uiQueue.runPending();
-        }
+    // The frame connects to the built-in instrument; its temporary
+    // performance holds the demo values, the editor's image none.
+    Fixture() {
+        StoreDemoPerformance(ed.virtualXV.memory);
         InstallPerformanceWindows(ed, frame);
         frame.resize(1400, 900);
         frame.show();
         frame.SelectMode(PerformanceMode);
-        ed.uiQueue.runPending();
+        runInstrument();  // the start-up exchange with the instrument ends first
         ed.link.onSent = [this](const Bytes& m) { sent.push_back(m); };
     }
     PerformWindow* perform() { return qobject_cast<PerformWindow*>(frame.child("D_Perform")->widget()); }
@@ -56,12 +54,15 @@ struct Fixture {
     int partByte(const MemoryImages& images, int part, int offset) const {
         return images.FetchByte(Area::TempPerformance, 0, block::Part, part, offset);
     }
-    // The event loop runs until the instrument has no answer on its way.
+    // The event loop runs until the instrument's answers have been taken in
+    // and no answer is on its way.
     void runInstrument() {
         QElapsedTimer clock;
         clock.start();
-        do QApplication::processEvents();
-        while (ed.virtualXV.answersWaiting() > 0 && clock.elapsed() < 5000);
+        for (int quiet = 0; quiet < 3 && clock.elapsed() < 5000;) {
+            QApplication::processEvents();
+            quiet = ed.virtualXV.answersWaiting() > 0 ? 0 : quiet + 1;
+        }
     }
 };
 
@@ -199,21 +200,20 @@ private slots:
         QCOMPARE(entries, (QStringList{"&Copy Part", "&Paste Part (off)"}));
     }
 
+    // Copy and paste through the part menu: the instrument's part 2 lands on part 6.
     void partMenuCopiesAndPastesAPart() {
         Fixture f;
-        {
-            DisplayGuard guard(f.ed.ctx);
-            f.ed.perf.ApplyPerfPart(1, 7, 33);
-            f.ed.perf.ApplyPerfPart(1, 8, 20);
-        }
+        QTest::mouseClick(f.parts()->receiveButton(), Qt::LeftButton);
+        f.runInstrument();
         f.clickCell(1, Lev);
         f.sent.clear();
         ChooseFromNextMenu("&Copy Part");
         QTest::mouseClick(f.parts()->overlay(2), Qt::RightButton);
-        QVERIFY(f.ed.partClipboard.holdsEntry());
         // The instrument is asked for the copied part.
-        QCOMPARE(f.sent.size(), std::size_t{1});
-        QCOMPARE(QString::fromStdString(Hex(f.sent[0])), QString("F0 41 10 00 10 11 10 00 21 00 00 00 00 21 2E F7"));
+        QCOMPARE(QString::fromStdString(Hex(f.sent.at(0))), QString("F0 41 10 00 10 11 10 00 21 00 00 00 00 21 2E F7"));
+        f.runInstrument();
+        const MemoryImages& inst = f.ed.virtualXV.memory;
+        QCOMPARE(f.ed.partClipboard.entry(), inst.FetchBlock(Area::TempPerformance, 0, block::Part, 1, 0, 33));
         QStringList entries;
         ReadNextMenu(&entries);
         QTest::mouseClick(f.parts()->overlay(2), Qt::RightButton);
@@ -226,10 +226,11 @@ private slots:
         const std::vector<std::string> sent = f.dataSets();
         QCOMPARE(sent.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(sent[0]).left(29), QString("F0 41 10 00 10 12 10 00 25 00"));
-        QCOMPARE(f.ed.images.FetchBlock(Area::TempPerformance, 0, block::Part, 5, 0, 33),
-                 f.ed.images.FetchBlock(Area::TempPerformance, 0, block::Part, 1, 0, 33));
-        QCOMPARE(f.parts()->grid()->cellText(5, Lev), QString("33"));
-        QCOMPARE(f.parts()->grid()->cellText(5, Pan), QString("L44"));
+        f.runInstrument();
+        QCOMPARE(inst.FetchBlock(Area::TempPerformance, 0, block::Part, 5, 0, 33),
+                 inst.FetchBlock(Area::TempPerformance, 0, block::Part, 1, 0, 33));
+        QCOMPARE(f.parts()->grid()->cellText(5, Lev), QString::number(f.partByte(inst, 1, 7)));
+        QCOMPARE(f.parts()->grid()->cellText(5, Pan), f.parts()->grid()->cellText(1, Pan));
     }
 
     void renameSendsTheTwelveCharacters() {
@@ -319,7 +320,7 @@ private slots:
     // As a user would: the performance from the built-in instrument, then a
     // part's level and pan edited in the grid; the instrument holds each.
     void editsReachTheInstrument() {
-        Fixture f(true);
+        Fixture f;
         PerformWindow* perform = f.perform();
         PartWindow* parts = f.parts();
         QTest::mouseClick(perform->command(0), Qt::LeftButton);  // RECEIVE

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <span>
 
 #include "memory/ui/progress_window.h"
 #include "shell/editor.h"
@@ -60,8 +61,12 @@ void ReceivePerformanceNow(Editor& editor, QWidget* anyWindow) {
     clock.start();
     for (const char* job : {"RWPF", "RAPR"}) {
         RunRequestJob(editor, anyWindow, job);
-        do QApplication::processEvents(QEventLoop::AllEvents, 20);
-        while ((editor.virtualXV.answersWaiting() > 0 || editor.scheduler->pending("RPQ")) && clock.elapsed() < 5000);
+        // An answer delivered is taken in on a later turn of the loop, which may ask for the next.
+        for (int quiet = 0; quiet < 3 && clock.elapsed() < 5000;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            const bool busy = editor.virtualXV.answersWaiting() > 0 || editor.scheduler->pending("RPQ");
+            quiet = busy ? 0 : quiet + 1;
+        }
     }
 }
 
@@ -324,7 +329,7 @@ void PerformWindow::showEffectSummary(EffectKind kind) {
     const Bytes b = editor_.images.FetchBlock(Area::TempPerformance, 0, chorus ? block::Chorus : block::Reverb, 0, 0, 4);
     if (b.size() < 4) return;
     const ValueLists& lists = editor_.lists;
-    auto& labels = chorus ? chorus_ : reverb_;
+    const std::span<ValuePanel* const> labels = chorus ? std::span<ValuePanel* const>(chorus_) : reverb_;
     labels[0]->setText(QString::fromStdString(ListText(chorus ? lists.ChorusTypeList : lists.ReverbTypeList, b[0])));
     labels[1]->setText(QString::number(b[1]));
     labels[2]->setText(QString(QChar(65 + b[2])));
