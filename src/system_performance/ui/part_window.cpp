@@ -21,7 +21,7 @@ constexpr int ColumnOffsets[] = {0,  27, 7,  8,  28, 29, 30, 1,  2,  3,  17, 18,
 static_assert(std::size(ColumnOffsets) == PartWindow::Columns - PartWindow::FirstParamColumn);
 
 const char* const PatchHeadings[] = {"", "Bank", "Prg", "Patch Name", "Category", "Tp"};
-constexpr int PatchColumnWidths[] = {28, 44, 36, 104, 84, 28};
+constexpr int PatchColumnWidths[] = {28, 44, 36, 104, 100, 28};
 constexpr int ParamColumnWidth = 40;
 
 // Offsets described and edited with the slider; 2, 3 and 32 only show their values.

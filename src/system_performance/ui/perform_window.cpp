@@ -49,6 +49,19 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(p);
 }
 
+// A section heading: bold light text on the panels' dark ground.
+void makeHeading(QLabel* label) {
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(4, 1, 4, 1);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colours::PanelBack);
+    label->setPalette(p);
+    setTextColour(label, HeadingText);
+}
+
 }  // namespace
 
 void RunRequestJob(Editor& editor, QWidget* anyWindow, const QString& code) {
@@ -82,8 +95,7 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
     commonHead_ = new QLabel("Common", this);
     commonHead_->setObjectName("CommonHead");
     commonHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    commonHead_->setAutoFillBackground(true);
-    setTextColour(commonHead_, HeadingText);
+    makeHeading(commonHead_);
 
     perfNo_ = new QLabel(this);
     perfNo_->setObjectName("PerfNo");
@@ -121,12 +133,15 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
     commonPlace_->setFixedSize(px(1200), px(300));
     layout->addWidget(commonPlace_, 1, 0);
 
-    for (int i = 0; i < Commands; ++i) {
+    for (int i = 0, place = 0; i < Commands; ++i) {
         auto* c = new PushPanel(CommandCaptions[i], this);
         c->setObjectName(QString("PF_CmA%1").arg(i));
         c->setMinimumHeight(24);
         commands_[i] = c;
-        layout->addWidget(c, 2 + i / 2, (i % 2) * 2, 1, 2);
+        if (i != MfxRouting) {  // always hidden: it takes no place
+            layout->addWidget(c, 2 + place / 2, (place % 2) * 2, 1, 2);
+            ++place;
+        }
         if (*CommandWindows[i]) connect(c, &PushPanel::clicked, this, [this, i] { frame_.openWindow(CommandWindows[i]); });
     }
     // WRITE opens the write window once there is one.
@@ -176,10 +191,7 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
     for (int k = 0; k < 3; ++k) {
         auto* heading = new QLabel(headings[k], this);
         heading->setObjectName(QString("RecLab%1").arg(k + 1));
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        setTextColour(heading, HeadingText);
+        makeHeading(heading);
         heading->installEventFilter(this);
         headings_[k] = heading;
         auto* sw = new PushPanel("OFF", this);
