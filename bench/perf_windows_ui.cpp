@@ -1,5 +1,6 @@
 // Filling the part window's grid (sixteen parts, every column) from the
-// image, to a painted window offscreen; the target is 16 ms.
+// image: the image alternates between two performances, so that every cell
+// changes. Argument 1 also paints the window offscreen. Target: 16 ms.
 #include <benchmark/benchmark.h>
 
 #include "offscreen_main.h"
@@ -19,7 +20,6 @@ namespace {
 
 void FillPartWindow(benchmark::State& state) {
     Editor editor;
-    StoreDemoPerformance(editor.images);
     MainWindow frame{editor};
     InstallPerformanceWindows(editor, frame);
     frame.resize(1400, 900);
@@ -28,12 +28,25 @@ void FillPartWindow(benchmark::State& state) {
     QApplication::processEvents();
     QMdiSubWindow* sub = frame.child("D_Part");
     auto* parts = qobject_cast<PartWindow*>(sub->widget());
+    // Two performances: the demo one, and every part byte one step on.
+    StoreDemoPerformance(editor.images);
+    const BlockRef first = PerfOps::partBlock(0);
+    const int at = MemoryImages::ImageOffset(first.area, first.selector, first.block, 0);
+    const int size = PerfShownParts * PerfPartSize;
+    const Bytes demo = editor.images.FetchBlock(first.area, first.selector, first.block, 0, 0, size);
+    Bytes other = demo;
+    for (std::uint8_t& b : other) b = b < 100 ? b + 1 : b - 1;
+    bool flip = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        const Bytes& shown = (flip = !flip) ? other : demo;
+        for (int i = 0; i < size; ++i) editor.images.setByte(ImageId::Buffer, at + i, shown[i]);
+        state.ResumeTiming();
         parts->Set_Form();
-        benchmark::DoNotOptimize(sub->grab());
+        if (state.range(0)) benchmark::DoNotOptimize(sub->grab());
     }
 }
-BENCHMARK(FillPartWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillPartWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
