@@ -27,7 +27,7 @@ public:
     // "&Paste Part" is enabled only while the clipboard holds a part.
     void showPartMenu(const QPoint& at);
     // The list at `at` with `current` checked; the chosen index or -1.
-    static int chooseItem(const QStringList& items, const QPoint& at, int current);
+    int chooseItem(const QStringList& items, const QPoint& at, int current);
 
     // The selected part's 33 bytes go to the part clipboard; the instrument
     // is asked for the same part, whose answer replaces them.

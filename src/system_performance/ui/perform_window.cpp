@@ -159,21 +159,20 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
         values_[offset] = v;
         return v;
     };
+    // A click on the control channel (or the hidden solo part) offers its list; the item's index is applied.
+    auto offerList = [this](int offset, const QStringList& items) {
+        connect(values_[offset], &ValuePanel::clicked, this, [this, offset, items] {
+            ValuePanel* v = values_[offset];
+            const int current = editor_.images.FetchByte(Area::TempPerformance, 0, block::Common, 0, offset);
+            const int chosen = menu_.chooseItem(items, v->mapToGlobal(QPoint(0, v->height())), current);
+            if (chosen >= 0) editor_.perf.ApplyPerfCommon(offset, chosen);
+        });
+    };
     layout->addWidget(valuePanel(MfxControlChannel), row++, 2, 1, 2);
-    connect(values_[MfxControlChannel], &ValuePanel::clicked, this, [this] {
-        ValuePanel* v = values_[MfxControlChannel];
-        const int current = editor_.images.FetchByte(Area::TempPerformance, 0, block::Common, 0, MfxControlChannel);
-        const int chosen = PartMenu::chooseItem(PartMenu::ControlChannelItems(), v->mapToGlobal(QPoint(0, v->height())), current);
-        if (chosen >= 0) editor_.perf.ApplyPerfCommon(MfxControlChannel, chosen);
-    });
+    offerList(MfxControlChannel, PartMenu::ControlChannelItems());
     // The solo part and the two MFX control switches are kept but not offered.
     valuePanel(SoloPart)->hide();
-    connect(values_[SoloPart], &ValuePanel::clicked, this, [this] {
-        ValuePanel* v = values_[SoloPart];
-        const int current = editor_.images.FetchByte(Area::TempPerformance, 0, block::Common, 0, SoloPart);
-        const int chosen = PartMenu::chooseItem(PartMenu::SoloPartItems(), v->mapToGlobal(QPoint(0, v->height())), current);
-        if (chosen >= 0) editor_.perf.ApplyPerfCommon(SoloPart, chosen);
-    });
+    offerList(SoloPart, PartMenu::SoloPartItems());
     const char* controlTips[] = {"MFX Control MIDI 1", "MFX Control MIDI2"};
     for (int i = 0; i < 2; ++i) {
         auto* picture = new PushPanel("OFF", this);
