@@ -249,6 +249,19 @@ private slots:
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
     }
 
+    // Keys arriving at the frame play notes while the grid has the focus; the grid does not see them.
+    void noteKeysGoToThePlayer() {
+        Fixture f;
+        f.clickCell(4, Lev);
+        f.parts()->grid()->setFocus();
+        QTest::keyPress(f.frame.windowHandle(), Qt::Key_X);
+        QVERIFY(f.ed.player.holdsKey('X'));
+        QTest::keyRelease(f.frame.windowHandle(), Qt::Key_X);
+        QVERIFY(!f.ed.player.holdsKey('X'));
+        QCOMPARE(f.parts()->grid()->currentRow(), 4);
+        QCOMPARE(f.parts()->grid()->currentColumn(), Lev);
+    }
+
     void keyboardPanelsFollowTheModel() {
         Fixture f;
         PerformWindow* w = f.perform();
