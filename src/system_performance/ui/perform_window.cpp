@@ -23,7 +23,7 @@ const char* const CommandCaptions[PerformWindow::Commands] = {
     "RECEIVE", "WRITE", "Reserve Voices", "Perform MIDI", "MFX Routing", "Part Zones", "Perf Keyboard", "Perform Zones"};
 // The windows the commands open; empty: the command opens none.
 const char* const CommandWindows[PerformWindow::Commands] = {"", "", "D_Reserv", "D_Midi", "", "D_Zones", "D_ArpSel", ""};
-enum { Receive = 0, Write = 1, MfxRouting = 4, PerfKeyboard = 6, PerformZones = 7 };
+enum { Receive = 0, MfxRouting = 4, PerfKeyboard = 6, PerformZones = 7 };
 
 // The system's MFX, chorus and reverb switches.
 constexpr int FirstSystemSwitch = 10;
@@ -31,16 +31,17 @@ const BlockRef SystemCommon{Area::System, 0, block::Common, 0};
 const QColor HeadingText{255, 224, 192};
 const QColor HeadingPressed{255, 255, 0};
 
+// The effect sources under the section headings (0 MultiFX, 1 Chorus, 2 Reverb).
 struct SourceDecl {
-    int offset;
+    int offset, section;
     const char* caption;
     const char* tip;
     const char* selectTip;
 };
 constexpr SourceDecl Sources[] = {
-    {48, "MFX A Source", nullptr, "Select MFX 1 Source"}, {49, "MFX B Source", nullptr, "Select MFX 2 Source"},
-    {50, "MFX C Source", nullptr, "Select MFX 3 Source"}, {51, "Source", "Chorus Source", "Select Chorus Source"},
-    {52, "Source", "Reverb Source", "Select Reverb Source"},
+    {48, 0, "MFX A Source", nullptr, "Select MFX 1 Source"}, {49, 0, "MFX B Source", nullptr, "Select MFX 2 Source"},
+    {50, 0, "MFX C Source", nullptr, "Select MFX 3 Source"}, {51, 1, "Source", "Chorus Source", "Select Chorus Source"},
+    {52, 2, "Source", "Reverb Source", "Select Reverb Source"},
 };
 
 void setTextColour(QLabel* label, const QColor& colour) {
@@ -186,7 +187,6 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
 
     // Effect sections: heading with the system switch, source, summary.
     const char* headings[] = {"MultiFX", "Chorus", "Reverb"};
-    const int sourceOf[] = {48, 51, 52};
     for (int k = 0; k < 3; ++k) {
         auto* heading = new QLabel(headings[k], this);
         heading->setObjectName(QString("RecLab%1").arg(k + 1));
@@ -205,7 +205,7 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
         layout->addWidget(heading, row, 0, 1, 2);
         layout->addWidget(sw, row++, 2);
         for (const SourceDecl& s : Sources) {
-            if (s.offset < sourceOf[k] || (k == 0 ? s.offset > 50 : s.offset != sourceOf[k])) continue;
+            if (s.section != k) continue;
             auto* caption = new QLabel(s.caption, this);
             caption->setObjectName(QString("PF_Cml%1").arg(s.offset));
             if (s.tip) caption->setToolTip(s.tip);
