@@ -23,8 +23,9 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
-#include "system_performance/perf_demo_values.h"
+#include "system_performance/perf_demo.h"
 #include "system_performance/ui/perf_subwindows.h"
+#include "system_performance/ui/perform_window.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         melkora::InstallToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
         melkora::InstallWaveWindows(editor, *frame);
+        melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
 
     if (screenshotRun) {
         loadMainWindow();
-        melkora::ReceiveInstrumentPerformance(editor);
+        melkora::ReceivePerformanceNow(editor, frame.get());  // the performance windows show what arrived
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();

@@ -17,6 +17,7 @@
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
 #include "rhythm/rhythm_ops.h"
+#include "system_performance/part_clipboard.h"
 #include "system_performance/perf_ops.h"
 #include "system_performance/system_ops.h"
 #include "ground/edit_path.h"
@@ -55,6 +56,7 @@ public:
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
+        sequencer.hooks.copyBlock = [this](const BlockRef& ref) { partClipboard.TakeReceived(images, ref); };
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -103,6 +105,8 @@ public:
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
     PerfOps perf{edits, images, ctx, events, catalogues, lists};
     SystemOps system{edits, images};
+    // The part menu's clipboard (one performance part).
+    PartClipboard partClipboard;
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 

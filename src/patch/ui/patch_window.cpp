@@ -8,6 +8,7 @@
 #include "memory/patch_structures.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
+#include "shell/ui/effect_switch.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/param_panel.h"
 
@@ -131,12 +132,8 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
             const bool level = (k == 0 && i >= 1) || (k > 0 && i == 1);
             if (level) connect(v, &ValuePanel::clicked, this, [this] { frame_.ShowPatchEditor(2); });
         }
-        auto* sw = new PushPanel(SystemSwitchCaptions[k], fxBox);
-        sw->setObjectName(QString("S_Ci%1").arg(FirstSystemSwitch + k));
-        systemSwitches_[k] = sw;
-        fx->addWidget(sw, k, 6);
-        connect(sw, &PushPanel::clicked, this,
-                [this, offset = FirstSystemSwitch + k] { editor_.system.ToggleEffectSwitch(offset); });
+        systemSwitches_[k] = new EffectSwitchPanel(editor_, FirstSystemSwitch + k, SystemSwitchCaptions[k], fxBox);
+        fx->addWidget(systemSwitches_[k], k, 6);
     }
     layout->addWidget(fxBox, 2, 1);
 
@@ -192,14 +189,6 @@ void PatchWindow::showStructure(bool multiPartial) {
     toneSwitches_->parentWidget()->setVisible(!multiPartial);
 }
 
-void PatchWindow::showSystemSwitches() {
-    for (int k = 0; k < 3; ++k) {
-        const bool on = editor_.images.FetchByte(Area::System, 0, block::Common, 0, FirstSystemSwitch + k) != 0;
-        systemSwitches_[k]->setForeground(on ? colours::GroupChosen : colours::GroupMember);
-        systemSwitches_[k]->setText(QString(SystemSwitchCaptions[k]) + (on ? " ON" : " OFF"));
-    }
-}
-
 void PatchWindow::fill() {
     const BlockRef ref{Area::PatchSlot, ModeSlot, block::Common, 0};
     DisplayGuard guard(editor_.ctx);
@@ -208,7 +197,7 @@ void PatchWindow::fill() {
     common_->fill();
     toneSwitches_->fill();
     showStructure(editor_.images.FetchByte(ref.area, ref.selector, ref.block, 0, patch_common::Type) != 0);
-    showSystemSwitches();
+    for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
     const BlockRef effects[] = {{Area::PatchSlot, ModeSlot, block::Mfx, 0},
                                 {Area::PatchSlot, ModeSlot, block::Chorus, 0},
                                 {Area::PatchSlot, ModeSlot, block::Reverb, 0}};
@@ -220,7 +209,6 @@ void PatchWindow::fill() {
 }
 
 void PatchWindow::parameterShown(const ParamShown& s) {
-    if (s.ref == SystemOps::commonBlock() && sys_common::IsEffectSwitch(s.offset)) showSystemSwitches();
     if (!(s.ref == BlockRef{Area::PatchSlot, ModeSlot, block::Common, 0})) return;
     if (s.offset == patch_common::Name) patchName_->setText(QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size())));
     if (s.offset == patch_common::Type) showStructure(s.value != 0);

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "ground/view_events.h"
+#include "shell/ui/effect_switch.h"
 #include "shell/ui/controls.h"
 
 namespace melkora {
@@ -36,7 +37,7 @@ public:
     QPushButton* button(int i) const { return buttons_.at(i); }
     PushPanel* selectSwitch() const { return selectSw_; }
     ValuePanel* effectLabel(EffectKind kind, int i) const;
-    PushPanel* systemSwitch(int offset) const { return systemSwitches_.at(offset - 10); }
+    EffectSwitchPanel* systemSwitch(int offset) const { return systemSwitches_.at(offset - 10); }
 
     void parameterShown(const ParamShown& shown) override;
     void selectionShown(const SelectionShown& shown) override;
@@ -49,7 +50,6 @@ protected:
 
 private:
     void showStructure(bool multiPartial);
-    void showSystemSwitches();
     void rename(const QString& text);
 
     Editor& editor_;
@@ -62,7 +62,7 @@ private:
     std::array<QPushButton*, 4> buttons_{};
     PushPanel* selectSw_;
     std::array<std::vector<ValuePanel*>, 3> effects_;
-    std::array<PushPanel*, 3> systemSwitches_{};
+    std::array<EffectSwitchPanel*, 3> systemSwitches_{};
 };
 
 void InstallPatchWindow(Editor& editor, MainWindow& frame);

@@ -16,18 +16,4 @@ void InstallPerformanceSubWindows(Editor& editor, MainWindow& frame) {
     frame.addChildWindow("D_PatchSel", new PatchSelectWindow(editor, frame))->resize(480, 440);
 }
 
-void ReceiveInstrumentPerformance(Editor& editor) {
-    auto receive = [&editor](int blockNumber, int count) {
-        for (int i = 0; i < count; ++i) {
-            const BlockRef ref{Area::TempPerformance, 0, blockNumber, i};
-            const int size = RequestSize(ref);
-            const Bytes data = editor.virtualXV.memory.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, size);
-            editor.dispatcher.DispatchIncoming(BuildDT1(editor.link.deviceId(), BlockAddress(ref, 0), data));
-        }
-    };
-    receive(block::Common, 1);
-    receive(block::Midi, PerfMidiChannels);
-    receive(block::Part, PerfParts);
-}
-
 }  // namespace melkora

@@ -11,9 +11,4 @@ class MainWindow;
 // Creates the four windows as hidden child windows of the frame.
 void InstallPerformanceSubWindows(Editor& editor, MainWindow& frame);
 
-// The instrument's temporary performance, block by block, through the
-// receive path as if it had just been received (the picture run's windows
-// show it).
-void ReceiveInstrumentPerformance(Editor& editor);
-
 }  // namespace melkora
