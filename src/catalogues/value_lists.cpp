@@ -178,6 +178,11 @@ const TextList& ValueLists::list(ListId id) const {
         case ListId::PartMonoPoly: return PartMonoPolyList;
         case ListId::OffOnPatch: return OffOnPatchList;
         case ListId::MuteSwitch: return MuteSwitchList;
+        case ListId::MfxType: return MfxTypeList;
+        case ListId::EffectOutput: return EffectOutputList;
+        case ListId::ChorusType: return ChorusTypeList;
+        case ListId::ChorusOutput: return ChorusOutputList;
+        case ListId::ReverbType: return ReverbTypeList;
     }
     return None;
 }

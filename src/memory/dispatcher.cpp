@@ -200,7 +200,7 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
     const bool wasDisplaying = ed_.ctx.displayInProgress;
     ed_.ctx.displayInProgress = true;
     refresh(ref);
-    effectExtras(ref, data);
+    effectExtras(ref, where.offset, data);
     ed_.ctx.displayInProgress = wasDisplaying;
 
     statusText_ = ReceivedText(ref, data);
@@ -284,7 +284,7 @@ void Dispatcher::showPerfBlock(const BlockRef& ref) {
     ed_.events.blockRefreshed(ref);
 }
 
-void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data) {
+void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const std::uint8_t> data) {
     EffectKind kind;
     if (!EffectOfBlock(ref, kind)) return;
     const int state = ed_.sequenceState;
@@ -293,6 +293,13 @@ void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t>
         Bytes loaded(data.begin(), data.end());
         loaded.push_back(0x00);
         ed_.events.effectWindowLoad(kind, loaded);
+        // The receiver applies what it is given to the effect target: a block
+        // of another performance, patch or rhythm set must not land there.
+        if (ref == ed_.effects.target(kind)) {
+            if (kind == EffectKind::Mfx) ed_.effects.ShowMfxSection(offset, data);
+            else if (kind == EffectKind::Chorus) ed_.effects.ShowChorusSection(offset, data);
+            else ed_.effects.ShowReverbSection(offset, data);
+        }
     }
     const bool modePatch = ref.area == Area::PatchSlot && ref.selector == ModeSlot &&
                            (state == SeqModePatch || state == SeqModePatchHead);

@@ -13,6 +13,7 @@
 #include "device_link/port_settings.h"
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
+#include "effects/effect_ops.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
@@ -101,6 +102,8 @@ public:
     RhythmOps rhythm{edits, images, ctx};
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
     PerfOps perf{edits, images, ctx, events, catalogues, lists};
+    // The MFX, chorus and reverb of the block the mode and the performance's sources choose.
+    EffectOps effects{edits, images, ctx, events, windows, perf, lists};
     // Data-file extensions of the current instrument model.
     ModelFileParts fileParts = FilePartsFor("XV-88");
 
