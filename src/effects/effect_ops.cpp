@@ -284,6 +284,55 @@ void EffectOps::ShowEffectTarget(EffectKind kind) {
     }
 }
 
+bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) {
+    if (!loaded(kind)) return false;
+    ShowEffectTarget(kind);
+    const FxParam* fx = nullptr;
+    switch (kind) {
+        case EffectKind::Mfx:
+            if (param) {
+                const MfxParam* p = FindMfxParam(mfxType_, index);
+                return p && value >= 0 && value <= p->max() && ApplyMfxParam(index, value);
+            }
+            if (index == mfx::Type) return ChangeMfxType(value);
+            if (index >= mfx::Destination(0) && value >= static_cast<int>(MfxDestinations(mfxType_).size())) return false;
+            return ApplyMfxByte(index, value);
+        case EffectKind::Chorus:
+            if (param) {
+                fx = FindChorusParam(chorusType_, index);
+                return fx && value >= 0 && value <= fx->hi && ApplyChorusParam(chorusType_, index, value);
+            }
+            switch (index) {
+                case chorus::Type: return ChangeChorusType(value);
+                case chorus::Level: return ApplyChorusLevel(value);
+                case chorus::Output: return ApplyChorusOutput(value);
+                case chorus::Select: return ApplyChorusSelect(value);
+                default: return false;
+            }
+        case EffectKind::Reverb:
+            if (param) {
+                fx = FindReverbParam(reverbType_, index);
+                return fx && value >= 0 && value <= fx->hi && ApplyReverbParam(reverbType_, index, value);
+            }
+            switch (index) {
+                case reverb::Type: return value >= reverb::Off && value <= reverb::SrvPlate && ApplyReverbType(value);
+                case reverb::Level: return ApplyReverbLevel(value);
+                case reverb::Output: return ApplyReverbOutput(value);
+                default: return false;
+            }
+    }
+    return false;
+}
+
+int EffectOps::ParamOffset(EffectKind kind, int index) const {
+    switch (kind) {
+        case EffectKind::Mfx: return mfx::Slot(index);
+        case EffectKind::Chorus: return chorus::Slot(ChorusSlot(chorusType_, index));
+        case EffectKind::Reverb: return reverb::Slot(index);
+    }
+    return -1;
+}
+
 bool EffectOps::LoadMfxPresets() {
     if (presetsRead_) return true;
     presetsRead_ = true;

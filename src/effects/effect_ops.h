@@ -100,6 +100,18 @@ public:
     // window filling itself when it is activated).
     void ShowEffectTarget(EffectKind kind);
 
+    // One edit as the effect window of `kind` makes it, the window being
+    // loaded: the window first fills itself from the target (so the block's
+    // type rules the texts), then `param` false edits the head byte at
+    // offset `index` (a type comes with its defaults), `param` true the
+    // parameter `index` (MFX slot, chorus control, reverb slot) of the
+    // block's type. False for what the window does not offer: a slot the
+    // type does not list, a value outside its range, a destination the type
+    // lacks, or a window that is not loaded.
+    bool EditAsWindow(EffectKind kind, bool param, int index, int value);
+    // The block offset whose text parameter `index` of the current type shows.
+    int ParamOffset(EffectKind kind, int index) const;
+
     // Reads the MFX defaults once; later calls do nothing. A missing or
     // short file leaves zeros for the records it lacks and tells the user
     // "File: <path>" and "Not Found!" on two lines. False when the file

@@ -1,6 +1,9 @@
 #include "effects/effect_params.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include "effects/mfx_catalogue.h"
 
 namespace melkora {
 
@@ -160,6 +163,41 @@ std::array<std::uint8_t, ChorusDefaultBytes> ChorusDefaults(int type) {
         std::copy_n(e.bytes, 4, bytes.begin() + 4 * s);
     }
     return bytes;
+}
+
+std::optional<std::vector<std::string>> EffectTypeTexts(std::string_view name, const ValueLists& lists) {
+    const auto colon = name.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view effect = name.substr(0, colon), number = name.substr(colon + 1);
+    int type = -1;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), type);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+
+    struct Param {
+        int index;
+        FxRule rule;
+        int hi;
+        std::string_view words;
+    };
+    std::vector<Param> params;
+    if (effect == "mfx" && type >= 0 && type < MfxTypes) {
+        for (const MfxParam& p : MfxTypeLayout(type)) params.push_back({p.slot, p.rule, p.max(), p.words});
+    } else if (effect == "chorus" && type >= chorus::Off && type <= chorus::Delay) {
+        for (const FxParam& p : ChorusTypeParams(type)) params.push_back({p.control, p.rule, p.hi, p.words});
+    } else if (effect == "reverb" && type >= reverb::Off && type <= reverb::SrvPlate) {
+        for (const FxParam& p : ReverbTypeParams(type)) params.push_back({p.slot, p.rule, p.hi, p.words});
+    } else {
+        return std::nullopt;
+    }
+    std::sort(params.begin(), params.end(), [](const Param& a, const Param& b) { return a.index < b.index; });
+    std::vector<std::string> lines;
+    for (const Param& p : params)
+        for (int v = 0; v <= p.hi; ++v) {
+            const std::string text = effect == "mfx" ? MfxParamText(type, p.index, v, lists)->text
+                                                     : FxRuleText(p.rule, v, p.words, lists);
+            lines.push_back(std::to_string(p.index) + "\t" + std::to_string(v) + "\t" + text);
+        }
+    return lines;
 }
 
 }  // namespace melkora

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "effects/effect_text.h"
 #include "ground/param_table.h"
@@ -87,5 +88,12 @@ std::span<const FxParam> ReverbTypeParams(int type);
 // The 48 bytes a chorus type change sends at offset 4: slots 0..11 in the
 // four-nibble form; all zero for an unknown type.
 std::array<std::uint8_t, ChorusDefaultBytes> ChorusDefaults(int type);
+
+// The value texts of one effect type, for the command line: "mfx:N" (N
+// 0..90), "chorus:N" (0..2) or "reverb:N" (0..4) gives a line "index<TAB>
+// value<TAB>text" for every value of every parameter the type lists, the
+// index being what the effect's parameter block is edited by (MFX slot,
+// chorus control, reverb slot), in index order. nullopt for any other name.
+std::optional<std::vector<std::string>> EffectTypeTexts(std::string_view name, const ValueLists& lists);
 
 }  // namespace melkora
