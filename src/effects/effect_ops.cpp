@@ -84,31 +84,22 @@ int EffectOps::byte(EffectKind kind, int offset) const {
     return images_.FetchByte(ref.area, ref.selector, ref.block, ref.index, offset);
 }
 
-void EffectOps::StoreMfx(int offset, std::span<const std::uint8_t> bytes) {
-    const BlockRef ref = target(EffectKind::Mfx);
-    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, InBlock(offset, bytes, MfxBlockSize));
-}
-void EffectOps::StoreChorus(int offset, std::span<const std::uint8_t> bytes) {
-    const BlockRef ref = target(EffectKind::Chorus);
-    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, InBlock(offset, bytes, ChorusBlockSize));
-}
-void EffectOps::StoreReverb(int offset, std::span<const std::uint8_t> bytes) {
-    const BlockRef ref = target(EffectKind::Reverb);
-    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, InBlock(offset, bytes, ReverbBlockSize));
+void EffectOps::store(EffectKind kind, int offset, std::span<const std::uint8_t> bytes) {
+    const BlockRef ref = target(kind);
+    images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, InBlock(offset, bytes, BlockSize(kind)));
 }
 
-void EffectOps::SendMfx(int offset, std::span<const std::uint8_t> bytes) {
-    bytes = InBlock(offset, bytes, MfxBlockSize);
-    if (!bytes.empty()) path_.send(target(EffectKind::Mfx), offset, bytes);
+void EffectOps::send(EffectKind kind, int offset, std::span<const std::uint8_t> bytes) {
+    bytes = InBlock(offset, bytes, BlockSize(kind));
+    if (!bytes.empty()) path_.send(target(kind), offset, bytes);
 }
-void EffectOps::SendChorus(int offset, std::span<const std::uint8_t> bytes) {
-    bytes = InBlock(offset, bytes, ChorusBlockSize);
-    if (!bytes.empty()) path_.send(target(EffectKind::Chorus), offset, bytes);
-}
-void EffectOps::SendReverb(int offset, std::span<const std::uint8_t> bytes) {
-    bytes = InBlock(offset, bytes, ReverbBlockSize);
-    if (!bytes.empty()) path_.send(target(EffectKind::Reverb), offset, bytes);
-}
+
+void EffectOps::StoreMfx(int offset, std::span<const std::uint8_t> bytes) { store(EffectKind::Mfx, offset, bytes); }
+void EffectOps::StoreChorus(int offset, std::span<const std::uint8_t> bytes) { store(EffectKind::Chorus, offset, bytes); }
+void EffectOps::StoreReverb(int offset, std::span<const std::uint8_t> bytes) { store(EffectKind::Reverb, offset, bytes); }
+void EffectOps::SendMfx(int offset, std::span<const std::uint8_t> bytes) { send(EffectKind::Mfx, offset, bytes); }
+void EffectOps::SendChorus(int offset, std::span<const std::uint8_t> bytes) { send(EffectKind::Chorus, offset, bytes); }
+void EffectOps::SendReverb(int offset, std::span<const std::uint8_t> bytes) { send(EffectKind::Reverb, offset, bytes); }
 
 void EffectOps::show(const BlockRef& ref, int offset, int value, const std::string& text, const void* source) const {
     events_.parameterShown({ref, offset, value, text, ctx_.displayInProgress, source});
@@ -134,19 +125,14 @@ bool EffectOps::applyQuad(EffectKind kind, int offset, int value, const std::str
 bool EffectOps::ApplyMfxByte(int offset, int value, const void* source) {
     if (offset < 0 || offset > mfx::LastByte || value < 0 || value > 0x7F) return false;
     const BlockRef ref = target(EffectKind::Mfx);
-    if (offset == mfx::Type) {
-        // The type's name is shown by ShowMfxType.
-        const std::uint8_t b = static_cast<std::uint8_t>(value);
-        path_.storeAndSend(ref, offset, {&b, 1});
-        return true;
-    }
-    if (offset >= mfx::Destination(0)) {
-        const std::uint8_t b = static_cast<std::uint8_t>(value);
+    if (offset != mfx::Type && offset < mfx::Destination(0)) return path_.apply(MfxCommonKind, ref, offset, value, source);
+    // The type's name is shown by ShowMfxType; a destination names an entry
+    // of the current type's list.
+    if (offset != mfx::Type)
         show(ref, offset, value, value == 0 ? "OFF" : std::string(WordAt(MfxDestinationWords(mfxType_), value - 1)), source);
-        path_.storeAndSend(ref, offset, {&b, 1});
-        return true;
-    }
-    return path_.apply(MfxCommonKind, ref, offset, value, source);
+    const std::uint8_t b = static_cast<std::uint8_t>(value);
+    path_.storeAndSend(ref, offset, {&b, 1});
+    return true;
 }
 
 bool EffectOps::ApplyMfxParam(int slot, int value, const void* source) {
@@ -273,21 +259,24 @@ void EffectOps::ShowReverbSection(int start, std::span<const std::uint8_t> data)
     });
 }
 
+void EffectOps::ShowEffectSection(EffectKind kind, int start, std::span<const std::uint8_t> data) {
+    switch (kind) {
+        case EffectKind::Mfx: ShowMfxSection(start, data); break;
+        case EffectKind::Chorus: ShowChorusSection(start, data); break;
+        case EffectKind::Reverb: ShowReverbSection(start, data); break;
+    }
+}
+
 void EffectOps::ShowEffectTarget(EffectKind kind) {
     const BlockRef ref = target(kind);
-    const Bytes data = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, BlockSize(kind));
-    DisplayGuard guard(ctx_);
-    switch (kind) {
-        case EffectKind::Mfx: ShowMfxSection(0, data); break;
-        case EffectKind::Chorus: ShowChorusSection(0, data); break;
-        case EffectKind::Reverb: ShowReverbSection(0, data); break;
-    }
+    ShowEffectSection(kind, 0, images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, BlockSize(kind)));
 }
 
 bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) {
     if (!loaded(kind)) return false;
     ShowEffectTarget(kind);
-    const FxParam* fx = nullptr;
+    // A parameter of a chorus or reverb type inside its range.
+    auto offered = [&](const FxParam* p) { return p && value >= 0 && value <= p->hi; };
     switch (kind) {
         case EffectKind::Mfx:
             if (param) {
@@ -298,10 +287,7 @@ bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) 
             if (index >= mfx::Destination(0) && value >= static_cast<int>(MfxDestinations(mfxType_).size())) return false;
             return ApplyMfxByte(index, value);
         case EffectKind::Chorus:
-            if (param) {
-                fx = FindChorusParam(chorusType_, index);
-                return fx && value >= 0 && value <= fx->hi && ApplyChorusParam(chorusType_, index, value);
-            }
+            if (param) return offered(FindChorusParam(chorusType_, index)) && ApplyChorusParam(chorusType_, index, value);
             switch (index) {
                 case chorus::Type: return ChangeChorusType(value);
                 case chorus::Level: return ApplyChorusLevel(value);
@@ -310,10 +296,7 @@ bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) 
                 default: return false;
             }
         case EffectKind::Reverb:
-            if (param) {
-                fx = FindReverbParam(reverbType_, index);
-                return fx && value >= 0 && value <= fx->hi && ApplyReverbParam(reverbType_, index, value);
-            }
+            if (param) return offered(FindReverbParam(reverbType_, index)) && ApplyReverbParam(reverbType_, index, value);
             switch (index) {
                 case reverb::Type: return value >= reverb::Off && value <= reverb::SrvPlate && ApplyReverbType(value);
                 case reverb::Level: return ApplyReverbLevel(value);

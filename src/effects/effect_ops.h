@@ -96,6 +96,8 @@ public:
     void ShowMfxSection(int start, std::span<const std::uint8_t> data);
     void ShowChorusSection(int start, std::span<const std::uint8_t> data);
     void ShowReverbSection(int start, std::span<const std::uint8_t> data);
+    // The receiver of `kind`.
+    void ShowEffectSection(EffectKind kind, int start, std::span<const std::uint8_t> data);
     // Shows the whole target block of `kind` from the image (an effect
     // window filling itself when it is activated).
     void ShowEffectTarget(EffectKind kind);
@@ -129,6 +131,8 @@ public:
 
 private:
     int byte(EffectKind kind, int offset) const;
+    void store(EffectKind kind, int offset, std::span<const std::uint8_t> bytes);
+    void send(EffectKind kind, int offset, std::span<const std::uint8_t> bytes);
     void show(const BlockRef& ref, int offset, int value, const std::string& text, const void* source) const;
     bool applyQuad(EffectKind kind, int offset, int value, const std::string& text, const void* source);
     bool applyByte(const BlockKind& kind, EffectKind effect, int offset, int value, const void* source);

@@ -295,11 +295,7 @@ void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const s
         ed_.events.effectWindowLoad(kind, loaded);
         // The receiver applies what it is given to the effect target: a block
         // of another performance, patch or rhythm set must not land there.
-        if (ref == ed_.effects.target(kind)) {
-            if (kind == EffectKind::Mfx) ed_.effects.ShowMfxSection(offset, data);
-            else if (kind == EffectKind::Chorus) ed_.effects.ShowChorusSection(offset, data);
-            else ed_.effects.ShowReverbSection(offset, data);
-        }
+        if (ref == ed_.effects.target(kind)) ed_.effects.ShowEffectSection(kind, offset, data);
     }
     const bool modePatch = ref.area == Area::PatchSlot && ref.selector == ModeSlot &&
                            (state == SeqModePatch || state == SeqModePatchHead);
