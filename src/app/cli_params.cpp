@@ -2,9 +2,11 @@
 // same operations the windows use.
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "app/cli.h"
 #include "device_link/rtmidi_backend.h"
+#include "effects/effect_params.h"
 #include "memory/bulk_receive.h"
 #include "memory/data_files.h"
 #include "memory/data_folder.h"
@@ -46,13 +48,20 @@ const ParamFamily* FamilyArg(const char* command, const std::string& name) {
 
 int Texts(const CliArgs& args) {
     const auto pos = args.positional(ValueOptions);
-    if (pos.size() != 1) return Usage("texts", "usage: melkora-cli texts BLOCK [--model XV-88|XV-3080]");
-    const ParamFamily* family = FamilyArg("texts", pos[0]);
-    if (!family) return 2;
+    if (pos.size() != 1)
+        return Usage("texts", "usage: melkora-cli texts BLOCK|mfx:N|chorus:N|reverb:N [--model XV-88|XV-3080]");
     const std::string model = args.option("--model", "XV-88");
     if (model != "XV-88" && model != "XV-3080") return Usage("texts", "unknown model '" + model + "'");
     ValueLists lists;
     lists.rebuildOutputAssignList(model);
+    if (const auto lines = EffectTypeTexts(pos[0], lists)) {
+        for (const std::string& line : *lines) std::printf("%s\n", line.c_str());
+        return 0;
+    }
+    const ParamFamily* family = FamilyArg("texts", pos[0]);
+    if (!family) return 2;
+    if (family->shownAt)
+        return Usage("texts", "the texts of " + pos[0] + " follow the effect's type: see texts mfx:N, chorus:N or reverb:N");
     for (const Row& row : family->kind->rows) {
         if (row.width == Width::Name) continue;
         const int hi = RowMax(row, lists);
@@ -140,22 +149,21 @@ int Set(const CliArgs& args) {
     std::vector<Bytes> sent;
     editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
     // The text is the one the windows are shown (a wave number shows the
-    // name from its block's group).
+    // name from its block's group), the first one at each offset.
     struct ShownText : ViewListener {
-        int offset;
-        std::optional<std::string> text;
-        explicit ShownText(int o) : offset(o) {}
+        std::map<int, std::string> texts;
         void parameterShown(const ParamShown& s) override {
-            if (s.offset == offset && !s.displaying && !text) text = std::string(s.text);
+            if (!s.displaying) texts.try_emplace(s.offset, s.text);
         }
-    } shown(*offset);
+    } shown;
     editor.events.add(&shown);
     const EditTarget target{tone - 1, key, channel - 1};
     const bool applied = family->apply(editor, target, *offset, *value);
     editor.events.remove(&shown);
     if (!applied) return Usage("set", "the value was not accepted");
     editor.link.onSent = nullptr;
-    std::printf("%s\n", shown.text ? shown.text->c_str() : RowText(*row, *value, editor.listSource).c_str());
+    const auto text = shown.texts.find(family->shownAt ? family->shownAt(editor, *offset) : *offset);
+    std::printf("%s\n", text != shown.texts.end() ? text->second.c_str() : RowText(*row, *value, editor.listSource).c_str());
     for (const Bytes& m : sent) {
         std::string line;
         for (std::uint8_t b : m) {
@@ -183,7 +191,10 @@ int Set(const CliArgs& args) {
     return status;
 }
 
-const CliCommand textsCommand("texts", "BLOCK [--model XV-88|XV-3080]  every value text of a parameter block", &Texts);
+const CliCommand textsCommand("texts",
+                              "BLOCK|mfx:N|chorus:N|reverb:N [--model XV-88|XV-3080]  every value text of a parameter\n"
+                              "             block, or of the parameters of one effect type",
+                              &Texts);
 const CliCommand setCommand(
     "set",
     "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N] [--channel N]\n"

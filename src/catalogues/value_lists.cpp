@@ -182,6 +182,11 @@ const TextList& ValueLists::list(ListId id) const {
         case ListId::MuteSwitch: return MuteSwitchList;
         case ListId::MixParallel: return MixParallelList;
         case ListId::SystemClockSource: return SystemClockSourceList;
+        case ListId::MfxType: return MfxTypeList;
+        case ListId::EffectOutput: return EffectOutputList;
+        case ListId::ChorusType: return ChorusTypeList;
+        case ListId::ChorusOutput: return ChorusOutputList;
+        case ListId::ReverbType: return ReverbTypeList;
     }
     return None;
 }

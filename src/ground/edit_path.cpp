@@ -56,6 +56,10 @@ bool EditPath::applyBytes(const BlockKind& kind, const BlockRef& ref, int offset
 
 void EditPath::storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
     images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
+    send(ref, offset, bytes);
+}
+
+void EditPath::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
     if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, offset), bytes);
 }
 

@@ -72,6 +72,8 @@ public:
     // Bytes no single row describes (a part's bank select and program):
     // stored and sent unless the flag is set; nothing is shown.
     void storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
+    // Bytes sent as they are, unless the flag is set; nothing is stored or shown.
+    void send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
 
     // Shows every row of the block from the image, with the flag set.
     void show(const BlockKind& kind, const BlockRef& ref);

@@ -18,6 +18,13 @@ Encoded Encode(Width width, int value) {
         e.bytes[0] = static_cast<std::uint8_t>(value & 0x7F);
         return e;
     }
+    if (width == Width::FxQuad) {
+        e.bytes[0] = static_cast<std::uint8_t>(8 + value / 4096);
+        e.bytes[1] = static_cast<std::uint8_t>(value / 256 % 16);
+        e.bytes[2] = static_cast<std::uint8_t>(value / 16 % 16);
+        e.bytes[3] = static_cast<std::uint8_t>(value % 16);
+        return e;
+    }
     for (int i = 0; i < e.count; ++i) e.bytes[i] = static_cast<std::uint8_t>((value >> (4 * (e.count - 1 - i))) & 0x0F);
     return e;
 }
@@ -25,6 +32,7 @@ Encoded Encode(Width width, int value) {
 int Decode(Width width, std::span<const std::uint8_t> bytes) {
     auto at = [&](std::size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };
     if (width == Width::Byte || width == Width::Name) return at(0);
+    if (width == Width::FxQuad) return 256 * (at(1) & 0x0F) + 16 * (at(2) & 0x0F) + (at(3) & 0x0F);
     int value = 0;
     for (int i = 0; i < WidthBytes(width); ++i) value = value * 16 + (at(i) & 0x0F);
     return value;

@@ -14,8 +14,10 @@ namespace melkora {
 using TextList = std::vector<std::string>;
 
 // How a value is stored: one byte, two or four 4-bit nibbles (most
-// significant first) or a 12-character name.
-enum class Width : std::uint8_t { Byte, Nibble2, Nibble4, Name };
+// significant first) or a 12-character name. FxQuad is the effect blocks'
+// four-nibble form: 8 + v div 4096, then the three low nibbles of v (0..4095);
+// reading ignores the first byte.
+enum class Width : std::uint8_t { Byte, Nibble2, Nibble4, Name, FxQuad };
 
 constexpr int WidthBytes(Width w) {
     switch (w) {
@@ -23,6 +25,7 @@ constexpr int WidthBytes(Width w) {
         case Width::Nibble2: return 2;
         case Width::Nibble4: return 4;
         case Width::Name: return 12;
+        case Width::FxQuad: return 4;
     }
     return 1;
 }
@@ -31,6 +34,7 @@ constexpr int WidthMax(Width w) {
     switch (w) {
         case Width::Nibble2: return 0xFF;
         case Width::Nibble4: return 0xFFFF;
+        case Width::FxQuad: return 0xFFF;
         default: return 0x7F;
     }
 }
@@ -77,6 +81,7 @@ enum class ListId : std::uint8_t {
     WaveGroupType, EnvMode, DelayMode, FilterType, BiasDirection, LfoWaveform, LfoFadeMode, AssignType,
     TempoNote, RhythmClockSource, WmtVelocityControl, PartMonoPoly, OffOnPatch, MuteSwitch,
     MixParallel, SystemClockSource,
+    MfxType, EffectOutput, ChorusType, ChorusOutput, ReverbType,
 };
 
 class ListSource {

@@ -200,7 +200,7 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
     const bool wasDisplaying = ed_.ctx.displayInProgress;
     ed_.ctx.displayInProgress = true;
     refresh(ref);
-    effectExtras(ref, data);
+    effectExtras(ref, where.offset, data);
     ed_.ctx.displayInProgress = wasDisplaying;
 
     statusText_ = ReceivedText(ref, data);
@@ -288,7 +288,7 @@ void Dispatcher::showPerfBlock(const BlockRef& ref) {
     ed_.events.blockRefreshed(ref);
 }
 
-void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data) {
+void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const std::uint8_t> data) {
     EffectKind kind;
     if (!EffectOfBlock(ref, kind)) return;
     const int state = ed_.sequenceState;
@@ -297,6 +297,9 @@ void Dispatcher::effectExtras(const BlockRef& ref, std::span<const std::uint8_t>
         Bytes loaded(data.begin(), data.end());
         loaded.push_back(0x00);
         ed_.events.effectWindowLoad(kind, loaded);
+        // The receiver applies what it is given to the effect target: a block
+        // of another performance, patch or rhythm set must not land there.
+        if (ref == ed_.effects.target(kind)) ed_.effects.ShowEffectSection(kind, offset, data);
     }
     const bool modePatch = ref.area == Area::PatchSlot && ref.selector == ModeSlot &&
                            (state == SeqModePatch || state == SeqModePatchHead);

@@ -74,7 +74,7 @@ private:
     void showPatchBlock(const BlockRef& ref);
     void showRhythmBlock(const BlockRef& ref);
     void showPerfBlock(const BlockRef& ref);
-    void effectExtras(const BlockRef& ref, std::span<const std::uint8_t> data);
+    void effectExtras(const BlockRef& ref, int offset, std::span<const std::uint8_t> data);
     void showStatusText();
 
     Editor& ed_;

@@ -1,5 +1,6 @@
 #include "shell/param_families.h"
 
+#include "effects/effect_params.h"
 #include "patch/patch_params.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
@@ -32,6 +33,15 @@ bool ApplyPerfCommon(Editor& e, const EditTarget&, int offset, int value) {
     return e.perf.ApplyPerfCommon(offset, value);
 }
 
+// The effect windows' edits, the window counted as loaded.
+template <EffectKind Kind, bool Param>
+bool ApplyEffect(Editor& e, const EditTarget&, int index, int value) {
+    e.windows.set(EffectWindowName(Kind), WindowActive);
+    return e.effects.EditAsWindow(Kind, Param, index, value);
+}
+template <EffectKind Kind>
+int EffectParamOffset(const Editor& e, int index) { return e.effects.ParamOffset(Kind, index); }
+
 constexpr ParamFamily Families[] = {
     {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }},
     {&PatchTmtKind, &ApplyTmt},
@@ -47,6 +57,12 @@ constexpr ParamFamily Families[] = {
          return sys_common::IsEffectSwitch(o) ? e.system.ApplyEffectSwitch(o, v) : e.system.ApplySystemValue(o, v);
      }},
     {&ScaleTuneKind, [](Editor& e, const EditTarget&, int o, int v) { return e.system.ApplyScaleTune(e.ctx.currentPart, o, v); }},
+    {&MfxCommonKind, &ApplyEffect<EffectKind::Mfx, false>},
+    {&MfxSlotKind, &ApplyEffect<EffectKind::Mfx, true>, &EffectParamOffset<EffectKind::Mfx>},
+    {&ChorusCommonKind, &ApplyEffect<EffectKind::Chorus, false>},
+    {&ChorusControlKind, &ApplyEffect<EffectKind::Chorus, true>, &EffectParamOffset<EffectKind::Chorus>},
+    {&ReverbCommonKind, &ApplyEffect<EffectKind::Reverb, false>},
+    {&ReverbSlotKind, &ApplyEffect<EffectKind::Reverb, true>, &EffectParamOffset<EffectKind::Reverb>},
 };
 
 }  // namespace

@@ -24,6 +24,9 @@ struct ParamFamily {
     // Applies one value through the family's Set/Apply operation, exactly as
     // a window does; false when the operation refuses it.
     bool (*apply)(Editor& editor, const EditTarget& target, int offset, int value);
+    // Where an edit of `offset` shows its text, for the families whose rows
+    // name parameters rather than offsets (the effects); null: at `offset`.
+    int (*shownAt)(const Editor& editor, int offset) = nullptr;
 };
 
 std::span<const ParamFamily> ParamFamilies();
