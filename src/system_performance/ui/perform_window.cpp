@@ -75,12 +75,11 @@ void ReceivePerformanceNow(Editor& editor, QWidget* anyWindow) {
     clock.start();
     for (const char* job : {"RWPF", "RAPR"}) {
         RunRequestJob(editor, anyWindow, job);
-        // An answer delivered is taken in on a later turn of the loop, which may ask for the next.
-        for (int quiet = 0; quiet < 3 && clock.elapsed() < 5000;) {
+        // The chain closes the progress strip when its last block is in.
+        const ProgressWindow* progress = ProgressWindow::of(anyWindow);
+        do {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            const bool busy = editor.virtualXV.answersWaiting() > 0 || editor.scheduler->pending("RPQ");
-            quiet = busy ? 0 : quiet + 1;
-        }
+        } while (clock.elapsed() < 5000 && (progress ? progress->isVisible() : editor.virtualXV.answersWaiting() > 0));
     }
 }
 
