@@ -10,6 +10,7 @@
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/param_panel.h"
 
 namespace melkora {
@@ -48,26 +49,8 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     auto* layout = new QGridLayout(this);
     patchNo_ = new QLabel(this);
     patchNo_->setObjectName("PatchNo");
-    patchName_ = new QLabel(this);
-    patchName_->setObjectName("PatchName");
-    patchName_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    patchName_->setMinimumWidth(160);
-    QFont big = patchName_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    patchName_->setFont(big);
-    patchName_->installEventFilter(this);
-    renTxt_ = new QLineEdit(this);
-    renTxt_->setObjectName("RenTxt");
-    renTxt_->setMaxLength(NameLength);
-    renTxt_->hide();
-    connect(renTxt_, &QLineEdit::textEdited, this, [this](const QString& t) { rename(t); });
-    auto finish = [this] {
-        renTxt_->hide();
-        setProperty("keyPreview", true);
-    };
-    connect(renTxt_, &QLineEdit::returnPressed, this, finish);
-    connect(renTxt_, &QLineEdit::editingFinished, this, finish);
+    patchName_ = new NameLabel("PatchName", "", 160, this);
+    patchName_->onRename = [this](const QString& t) { rename(t); };
     selectSw_ = new PushPanel("SELECT", this);
     selectSw_->setObjectName("SelectSw");
     selectSw_->setMinimumWidth(80);
@@ -156,15 +139,6 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
 }
 
 PatchWindow::~PatchWindow() { editor_.events.remove(this); }
-
-bool PatchWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == patchName_ && e->type() == QEvent::MouseButtonRelease && patchName_->isEnabled() &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        MainWindow::StartLabelRename(this, patchName_, renTxt_);
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
-}
 
 void PatchWindow::rename(const QString& text) {
     if (editor_.ctx.mode != PatchMode) return;

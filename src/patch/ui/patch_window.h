@@ -11,6 +11,7 @@
 
 #include "ground/view_events.h"
 #include "shell/ui/effect_switch.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/controls.h"
 
 namespace melkora {
@@ -31,7 +32,7 @@ public:
 
     QLabel* numberLabel() const { return patchNo_; }
     QLabel* nameLabel() const { return patchName_; }
-    QLineEdit* renameBox() const { return renTxt_; }
+    QLineEdit* renameBox() const { return patchName_->box(); }
     ParamPanel* common() const { return common_; }
     ParamPanel* toneSwitches() const { return toneSwitches_; }
     QPushButton* button(int i) const { return buttons_.at(i); }
@@ -44,7 +45,6 @@ public:
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
@@ -55,8 +55,7 @@ private:
     Editor& editor_;
     MainWindow& frame_;
     QLabel* patchNo_;
-    QLabel* patchName_;
-    QLineEdit* renTxt_;
+    NameLabel* patchName_;
     ParamPanel* common_;
     ParamPanel* toneSwitches_;
     std::array<QPushButton*, 4> buttons_{};

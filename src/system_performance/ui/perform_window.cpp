@@ -10,6 +10,7 @@
 #include "memory/ui/progress_window.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/main_window.h"
 #include "system_performance/ui/part_menu.h"
 #include "system_performance/ui/part_window.h"
@@ -100,27 +101,8 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
     perfNo_ = new QLabel(this);
     perfNo_->setObjectName("PerfNo");
     perfNo_->setMinimumWidth(90);
-    perfName_ = new QLabel("Performance ", this);
-    perfName_->setObjectName("PerfName");
-    perfName_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    perfName_->setMinimumWidth(150);
-    QFont big = perfName_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    perfName_->setFont(big);
-    perfName_->installEventFilter(this);
-    renTxt_ = new QLineEdit(this);
-    renTxt_->setObjectName("RenTxt");
-    renTxt_->setMaxLength(NameLength);
-    renTxt_->hide();
-    connect(renTxt_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { editor_.perf.RenamePerformance(t.toLatin1().toStdString()); });
-    auto finish = [this] {
-        renTxt_->hide();
-        setProperty("keyPreview", true);
-    };
-    connect(renTxt_, &QLineEdit::returnPressed, this, finish);
-    connect(renTxt_, &QLineEdit::editingFinished, this, finish);
+    perfName_ = new NameLabel("PerfName", "Performance ", 150, this);
+    perfName_->onRename = [this](const QString& t) { editor_.perf.RenamePerformance(t.toLatin1().toStdString()); };
     selectSw_ = new PushPanel("SELECT", this);
     selectSw_->setObjectName("SelectSw");
     selectSw_->setFixedSize(70, 24);
@@ -361,10 +343,6 @@ bool PerformWindow::eventFilter(QObject* watched, QEvent* e) {
     const bool left = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                        type == QEvent::MouseButtonDblClick) &&
                       static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
-    if (watched == perfName_ && left && type == QEvent::MouseButtonRelease && perfName_->isEnabled()) {
-        MainWindow::StartLabelRename(this, perfName_, renTxt_);
-        return true;
-    }
     for (int i = 0; i < 3; ++i) {
         if (watched != headings_[i] || !left) continue;
         // The heading is yellow while the button is down; a double-click asks for its section.

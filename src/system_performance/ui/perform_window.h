@@ -12,6 +12,7 @@
 
 #include "ground/view_events.h"
 #include "shell/ui/effect_switch.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/controls.h"
 
 namespace melkora {
@@ -45,7 +46,7 @@ public:
 
     QLabel* nameLabel() const { return perfName_; }
     QLabel* numberLabel() const { return perfNo_; }
-    QLineEdit* renameBox() const { return renTxt_; }
+    QLineEdit* renameBox() const { return perfName_->box(); }
     PushPanel* selectSwitch() const { return selectSw_; }
     PushPanel* command(int i) const { return commands_.at(i); }
     // PF_Cmv(offset): the value of common offset 12, 13 or 48..52.
@@ -84,8 +85,7 @@ private:
     MainWindow& frame_;
     PartMenu& menu_;
     QLabel* perfNo_;
-    QLabel* perfName_;
-    QLineEdit* renTxt_;
+    NameLabel* perfName_;
     PushPanel* selectSw_;
     QLabel* commonHead_;
     QWidget* commonPlace_;  // where the heading sits while editing is on
