@@ -157,7 +157,7 @@ int Set(const CliArgs& args) {
         }
     } shown;
     editor.events.add(&shown);
-    const EditTarget target{tone - 1, key, channel - 1};
+    const EditTarget target{tone - 1, key, channel - 1, part - 1};
     const bool applied = family->apply(editor, target, *offset, *value);
     editor.events.remove(&shown);
     if (!applied) return Usage("set", "the value was not accepted");

@@ -160,6 +160,8 @@ void Dispatcher::dispatch(const Bytes& m, std::optional<std::uint8_t> deviceId) 
         queueParameter(m);
         return;
     }
+    // Parameters that came first are applied first.
+    if (!parameterQueue.empty() && onTimerPara) onTimerPara();
     DecodeBlock(a, std::span<const std::uint8_t>(m).subspan(10, length - 12));
 }
 

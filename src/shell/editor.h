@@ -32,6 +32,7 @@
 #include "memory/settings.h"
 #include "shell/editor_lists.h"
 #include "shell/modes.h"
+#include "shell/panel_edits.h"
 #include "shell/player.h"
 #include "ground/scheduler.h"
 #include "ground/view_events.h"
@@ -55,6 +56,7 @@ public:
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
+        dispatcher.onTimerPara = [this] { ApplyQueuedParameters(*this); };
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
         sequencer.hooks.copyBlock = [this](const BlockRef& ref) { partClipboard.TakeReceived(images, ref); };

@@ -51,12 +51,12 @@ constexpr ParamFamily Families[] = {
     {&RhythmKeyKind, &ApplyRhythmKey},
     {&PerfCommonKind, &ApplyPerfCommon},
     {&PerfMidiKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyMidiSwitch(PerfMidiSize * t.channel + o, v); }},
-    {&PerfPartKind, [](Editor& e, const EditTarget&, int o, int v) { return e.perf.ApplyPerfPart(e.ctx.currentPart, o, v); }},
+    {&PerfPartKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyPerfPart(t.part, o, v); }},
     // The effect master switches are set as their pictures set them.
     {&SystemCommonKind, [](Editor& e, const EditTarget&, int o, int v) {
          return sys_common::IsEffectSwitch(o) ? e.system.ApplyEffectSwitch(o, v) : e.system.ApplySystemValue(o, v);
      }},
-    {&ScaleTuneKind, [](Editor& e, const EditTarget&, int o, int v) { return e.system.ApplyScaleTune(e.ctx.currentPart, o, v); }},
+    {&ScaleTuneKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.system.ApplyScaleTune(t.part, o, v); }},
     {&MfxCommonKind, &ApplyEffect<EffectKind::Mfx, false>},
     {&MfxSlotKind, &ApplyEffect<EffectKind::Mfx, true>, &EffectParamOffset<EffectKind::Mfx>},
     {&ChorusCommonKind, &ApplyEffect<EffectKind::Chorus, false>},

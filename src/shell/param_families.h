@@ -17,6 +17,7 @@ struct EditTarget {
     int tone = 0;     // 0..3
     int key = 0;      // 0..87
     int channel = 0;  // 0..15
+    int part = 0;     // 0..31: a performance part or a part's scale tune
 };
 
 struct ParamFamily {
