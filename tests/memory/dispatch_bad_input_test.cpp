@@ -142,6 +142,7 @@ TEST(DispatchBadInput, NoMessageWritesOutsideTheBlockItNames) {
                 feed(m);
             }
             ed.sequenceState = States[rng() % std::size(States)];
+            ed.manualScheduler.advance(1);  // the queued parameters are applied
             checker.check();
             if (::testing::Test::HasFatalFailure()) return;
         }
@@ -158,6 +159,7 @@ TEST(DispatchBadInput, NoMessageWritesOutsideTheBlockItNames) {
                 default: feed(Mutate(rng, ValidDt1(rng))); break;
             }
         }
+        ed.manualScheduler.advance(1);
         checker.check();
         if (::testing::Test::HasFatalFailure()) return;
         if (ed.dispatcher.parameterQueue.size() > 10000) ed.dispatcher.parameterQueue.clear();

@@ -97,6 +97,7 @@ TEST_F(Dispatch, LengthRulesSortBlocksFromParameters) {
 TEST_F(Dispatch, QueuedParametersWaitForTheirReceiver) {
     const Bytes a = Dt1({0x10, 0x00, 0x20, 0x04}, 1, 0x57);
     const Bytes b = Dt1({0x1F, 0x00, 0x00, 0x0C}, 1, 0x05);
+    ed.dispatcher.onTimerPara = nullptr;
     ed.onIncomingSysex(a);
     ed.onIncomingSysex(b);
     ed.manualScheduler.advance(5);  // TimerPara fires with nobody to take the entries
