@@ -206,6 +206,11 @@ ScaleTuneWindow::ScaleTuneWindow(Editor& editor, QWidget* parent)
     setWindowTitle("Part Scale Tune");
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
+    // The narrow columns take their texts whole in a small font.
+    QFont small = grid_->font();
+    small.setPointSize(7);
+    grid_->setFont(small);
+    grid_->setTextElideMode(Qt::ElideNone);
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setCellText(0, 0, "Part:");
@@ -243,6 +248,8 @@ ScaleTuneWindow::ScaleTuneWindow(Editor& editor, QWidget* parent)
     receive_->setToolTip("Receive Part Scale Tune from XV");
     receive_->setAlignment(Qt::AlignCenter);
     receive_->setMinimumWidth(70);
+    receive_->setFixedHeight(22);
+    value_->setFixedHeight(20);
     connect(receive_, &PushPanel::clicked, this, &ScaleTuneWindow::receive);
 
     auto* layout = new QGridLayout(this);
