@@ -74,7 +74,8 @@ struct Fixture {
     }
     void clickCell(int row, int column) {
         Grid* grid = tune()->grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 };
 
@@ -142,7 +143,8 @@ private slots:
         // The instrument holds the edit.
         f.runInstrument();
         const Bytes tune{0, 4, 0, 0};
-        for (int i = 0; i < 4; ++i) QCOMPARE(int(f.ed.virtualXV.memory.FetchByte(Area::System, 0, block::Common, 0, 1 + i)), int(tune[i]));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(int(f.ed.virtualXV.memory.FetchByte(Area::System, 0, block::Common, 0, 1 + i)), int(tune[i]));
         // The master level's value does nothing.
         const std::size_t before = f.sent.size();
         f.click(w->valueLabel(MasterLevel));
@@ -211,6 +213,10 @@ private slots:
         Grid* grid = t->grid();
         QCOMPARE(grid->rowCount(), 13);
         QCOMPARE(grid->columnCount(), 17);
+        QCOMPARE(grid->columnWidth(0), px(390));
+        QCOMPARE(grid->columnWidth(16), px(420));
+        QCOMPARE(grid->width(), px(7140));
+        QCOMPARE(t->width(), px(7260));
         QCOMPARE(grid->cellText(0, 0), QString("Part:"));
         QCOMPARE(grid->cellText(0, 16), QString("16"));
         QCOMPARE(grid->cellText(5, 0), QString("E"));

@@ -259,7 +259,8 @@ ScaleTuneWindow::ScaleTuneWindow(Editor& editor, QWidget* parent)
     layout->addWidget(value_, 2, 2);
     layout->addWidget(switch_, 3, 0);
     layout->addWidget(receive_, 3, 2);
-    setFixedWidth(px(GridWidth + WindowExtraWidth) + 2 * layout->contentsMargins().left());
+    layout->setContentsMargins(px(WindowExtraWidth) / 2, 4, px(WindowExtraWidth) / 2, 4);
+    setFixedWidth(px(GridWidth + WindowExtraWidth));
     editor_.events.add(this);
 }
 
