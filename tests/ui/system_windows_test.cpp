@@ -236,6 +236,10 @@ private slots:
         QCOMPARE(grid->cellText(5, 3), QString("1"));
         f.runInstrument();
         QCOMPARE(int(f.ed.virtualXV.memory.FetchByte(Area::System, 0, block::ScaleTune, 2, 4)), 65);
+        // A heading cell holds no value: the slider goes.
+        f.clickCell(0, 3);
+        QVERIFY(!t->slider()->isVisible());
+        QVERIFY(t->description()->text().isEmpty());
     }
 
     // A value shown by anyone else reaches the grid; the switch copies the system window's.

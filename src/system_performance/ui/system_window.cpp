@@ -267,7 +267,13 @@ ScaleTuneWindow::ScaleTuneWindow(Editor& editor, QWidget* parent)
 ScaleTuneWindow::~ScaleTuneWindow() { editor_.events.remove(this); }
 
 void ScaleTuneWindow::enterCell(int row, int column) {
-    if (editor_.ctx.displayInProgress || row < 1 || column < 1) return;
+    if (editor_.ctx.displayInProgress) return;
+    if (row < 1 || column < 1) {  // the part numbers and note names are not values
+        description_->clear();
+        value_->clear();
+        slider_->hide();
+        return;
+    }
     const QString note = grid_->cellText(row, 0);
     description_->setText("  PART : " + QString::number(column) + "   -   Key : " + note);
     {
