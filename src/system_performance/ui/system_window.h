@@ -12,7 +12,6 @@
 #include "shell/ui/param_panel.h"
 #include "system_performance/system_params.h"
 
-class QAction;
 class QMenuBar;
 
 namespace melkora {
