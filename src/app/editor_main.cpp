@@ -26,6 +26,7 @@
 #include "system_performance/perf_demo.h"
 #include "system_performance/ui/perf_subwindows.h"
 #include "system_performance/ui/perform_window.h"
+#include "system_performance/ui/system_window.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         melkora::InstallWaveWindows(editor, *frame);
         melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);
+        melkora::InstallSystemWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.
