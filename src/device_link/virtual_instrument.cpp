@@ -247,7 +247,12 @@ void VirtualInstrument::LoadFactoryContent() {
     auto storeName = [&](Area area, int selector, const std::string& name) {
         memory.StoreBlock(area, selector, block::Common, 0, 0, NameBytes(name));
     };
-    // System: every part's scale tune at its centre.
+    // System: tuned to 440 Hz, no key shift, full level, effects on, tempo
+    // 120, PR-A 001 selected, program changes and bank selects received.
+    const Bytes system{0,  0, 4, 0, 0,  64, 127, 0, 0, 0, 1, 1, 1, 15, 85, 64, 0,
+                       15, 87, 64, 0, 0, 7, 8, 16, 17, 18, 80, 1, 1};
+    memory.StoreBlock(Area::System, 0, block::Common, 0, 0, system);
+    // Every part's scale tune at its centre.
     for (int part = 0; part < 32; ++part)
         memory.StoreBlock(Area::System, 0, block::ScaleTune, part, 0, Bytes(12, 64));
 

@@ -297,10 +297,13 @@ private slots:
         Fixture f;
         PerformWindow* w = f.perform();
         f.sent.clear();
+        f.ed.images.setByte(ImageId::Buffer, 11, 0);
         QTest::mouseClick(w->systemSwitch(11), Qt::LeftButton);
         QCOMPARE(w->systemSwitch(11)->text(), QString("ON"));
         QCOMPARE(int(f.ed.images.FetchByte(Area::System, 0, block::Common, 0, 11)), 1);
         QCOMPARE(f.dataSets(), std::vector<std::string>{"F0 41 10 00 10 12 00 00 00 0B 01 74 F7"});
+        QTest::mouseClick(w->systemSwitch(11), Qt::LeftButton);
+        QCOMPARE(w->systemSwitch(11)->text(), QString("OFF"));
         // A double-click on a section heading asks for that section.
         f.sent.clear();
         QTest::mouseDClick(w->sectionHeading(3), Qt::LeftButton);
