@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "effects/ui/effect_windows.h"
 #include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "memory/command_line_file.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         melkora::InstallWaveWindows(editor, *frame);
         melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);
+        melkora::InstallEffectWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.
