@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "effects/effect_demo.h"
 #include "effects/ui/effect_windows.h"
 #include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     if (screenshotRun) {
         loadMainWindow();
         melkora::ReceivePerformanceNow(editor, frame.get());  // the performance windows show what arrived
+        melkora::StoreDemoEffects(editor);  // effect windows with many rows
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();

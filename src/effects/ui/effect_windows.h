@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "effects/mfx_catalogue.h"
