@@ -198,7 +198,9 @@ private slots:
         QTest::mouseClick(w->sourcePanel(2), Qt::LeftButton);
         QVERIFY(w->sourceList()->isVisible());
         QCOMPARE(w->sourceList()->count(), 102);
-        QCOMPARE(w->sourceList()->y(), w->sourcePanel(2)->y());
+        // Over the row, from the panel's left edge.
+        QCOMPARE(w->sourceList()->x(), w->sourcePanel(2)->x());
+        QVERIFY(w->sourceList()->geometry().contains(w->sourcePanel(2)->geometry().topLeft()));
         ClickRow(w->sourceList(), RowOf(w->sourceList(), "Bend"));
         QCOMPARE(f.dataSets(), std::vector<std::string>{"F0 41 10 00 10 12 1F 00 02 09 60 76 F7"});
         QVERIFY(!w->sourceList()->isVisible());
@@ -325,7 +327,10 @@ private slots:
         Fixture f;
         auto* w = f.open();
         f.ed.sequenceState = SeqMfxLoad;
-        f.ed.dispatcher.DispatchIncoming(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), 0), Bytes{70}));
+        Bytes block(MfxBlockSize, 0);  // the whole block, as the instrument answers
+        block[mfx::Type] = 70;
+        for (int slot = 0; slot < MfxSlots; ++slot) block[mfx::Slot(slot)] = 8;
+        f.ed.dispatcher.DispatchIncoming(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), 0), block));
         QCOMPARE(w->findChild<QLabel*>("MFXType")->text(), QString("70 3D DELAY 2 "));
         QVERIFY(w->typeList()->selectedItems().isEmpty());
         QCOMPARE(w->laidOutType(), 70);
@@ -372,8 +377,8 @@ private slots:
 
         // Performance mode: the MFX follows source 10, a rhythm set.
         f.frame.hideChild(MfxWindowName);
-        RunBulkReceive(f.ed, ReceivePerformanceBuffer, true, std::chrono::milliseconds(2000));
         ApplyEditMode(f.ed, PerformanceMode);
+        RunBulkReceive(f.ed, ReceivePerformanceBuffer, true, std::chrono::milliseconds(2000));
         f.frame.child("D_MFXsource")->widget()->setProperty("offset", 48);
         auto* src = f.open<MfxSourceWindow>("D_MFXsource");
         QTest::mouseClick(src->grid()->viewport(), Qt::LeftButton, {},

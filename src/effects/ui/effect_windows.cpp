@@ -440,7 +440,8 @@ void MfxWindow::copy() {
     Bytes bytes = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, mfx::Type, 1);
     const Bytes params = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, mfx::FirstSlot, MfxDefaultBytes);
     bytes.insert(bytes.end(), params.begin(), params.end());
-    editor_.effectClips.put(EffectKind::Mfx, ListText(editor_.lists.MfxTypeList, bytes[0]), std::move(bytes));
+    const std::string name = ListText(editor_.lists.MfxTypeList, bytes[0]);
+    editor_.effectClips.put(EffectKind::Mfx, name, std::move(bytes));
 }
 
 void MfxWindow::paste() {
@@ -662,7 +663,8 @@ void ChorusReverbWindow::copy() {
     const int size = chorus() ? ChorusBlockSize : ReverbBlockSize;
     Bytes block = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, size);
     const TextList& names = chorus() ? editor_.lists.ChorusTypeList : editor_.lists.ReverbTypeList;
-    editor_.effectClips.put(kind_, ListText(names, block[0]), std::move(block));
+    const std::string name = ListText(names, block[0]);
+    editor_.effectClips.put(kind_, name, std::move(block));
 }
 
 void ChorusReverbWindow::paste() {
