@@ -13,6 +13,7 @@
 #include "shell/editor.h"
 #include "shell/modes.h"
 #include "shell/ui/main_window.h"
+#include "system_performance/ui/perform_window.h"
 
 using namespace melkora;
 using melkora::testing::ChooseFromNextMenu;
@@ -184,12 +185,24 @@ private slots:
             f.frame.hideChild(c.window);
             QCOMPARE(f.ed.windows.state(c.window), int(WindowNotLoaded));
         }
-        const std::pair<int, const char*> sources[] = {{48, "Select MFX 1 Source"}, {51, "Select Chorus Source"}};
-        for (auto [offset, caption] : sources) {
-            Fixture f(PerformanceMode);
-            f.frame.child("D_MFXsource")->widget()->setProperty("offset", offset);
-            QCOMPARE(f.open<QWidget>("D_MFXsource")->windowTitle(), QString(caption));
+        // The performance window's "S" panels tell the source window which source it chooses.
+        const std::pair<const char*, const char*> sources[] = {{"MFXsel48", "Select MFX 1 Source"},
+                                                               {"MFXsel51", "Select Chorus Source"},
+                                                               {"MFXsel52", "Select Reverb Source"}};
+        Fixture f(PerformanceMode);
+        InstallPerformanceWindows(f.ed, f.frame);
+        f.frame.showChild("D_Perform");
+        QApplication::processEvents();
+        for (auto [panel, caption] : sources) {
+            QTest::mouseClick(f.frame.findChild<QWidget*>(panel), Qt::LeftButton);
+            QVERIFY(f.frame.childVisible("D_MFXsource"));
+            QCOMPARE(f.frame.child("D_MFXsource")->widget()->windowTitle(), QString(caption));
+            QTest::mouseClick(f.frame.findChild<QWidget*>("SrcOK"), Qt::LeftButton);
+            QVERIFY(!f.frame.childVisible("D_MFXsource"));
         }
+        // The MFX source value opens the MFX window.
+        QTest::mouseClick(f.frame.findChild<QWidget*>("PF_Cmv48"), Qt::LeftButton);
+        QVERIFY(f.frame.childVisible(MfxWindowName));
     }
 
     void sourceListOfRowThree() {
@@ -243,6 +256,40 @@ private slots:
         QCOMPARE(f.dataSets().back(), Hex(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), mfx::Slot(0)),
                                                    Quad(s->maximum()))));
         QCOMPARE(w->row(0).value->text(), QString::fromStdString(MfxParamText(45, 0, s->maximum(), f.ed.lists)->text));
+        // A click on the value label cycles to the minimum.
+        QTest::mouseClick(w->row(0).value, Qt::LeftButton);
+        QCOMPARE(s->value(), 0);
+        QCOMPARE(f.dataSets().back(), Hex(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), mfx::Slot(0)), Quad(0))));
+        // Output "B"; typed characters change nothing.
+        f.sent.clear();
+        QTest::mouseClick(w->findChild<QWidget*>("MFXout1"), Qt::LeftButton);
+        QTest::keyClicks(w, "xyz");
+        QCOMPARE(f.dataSets(), std::vector<std::string>{Hex(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), mfx::Output), Bytes{1}))});
+        // A change of mode hides the window and it counts as closed.
+        f.frame.CloseModeWindows(2);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(f.ed.windows.state(MfxWindowName), int(WindowNotLoaded));
+        QVERIFY(!f.ed.effects.ApplyMfxParam(0, 5));
+    }
+
+    // Ctrl+C and Ctrl+V in the chorus window: the whole block goes out in one
+    // message and comes back as received; the window shows the pasted block.
+    void chorusCopyAndPaste() {
+        Fixture f;
+        f.store(EffectKind::Chorus, chorus::Type, {chorus::Delay});
+        f.store(EffectKind::Chorus, chorus::Level, {77});
+        auto* w = f.open<ChorusReverbWindow>(ChorusWindowName);
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.ed.effectClips.entry(EffectKind::Chorus).has_value());
+        ClickRow(w->typeList(), chorus::Chorus);
+        QCOMPARE(w->row(7).label->isVisible(), false);
+        f.sent.clear();
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(int(f.dataSets().size()), 1);
+        QCOMPARE(int(f.sent.back().size()), 12 + ChorusBlockSize);
+        QCOMPARE(w->typeList()->currentRow(), chorus::Delay);
+        QVERIFY(w->row(7).label->isVisible());
+        QCOMPARE(w->levelSlider()->value(), 77);
     }
 
     void chorusDelay() {

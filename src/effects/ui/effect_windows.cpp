@@ -525,7 +525,7 @@ ChorusReverbWindow::ChorusReverbWindow(Editor& editor, MainWindow& frame, Effect
         selects_ = new OptionGroup(this);
         const char* names[] = {"MAIN", "REVB", "MAIN+RB"};
         for (int i = 0; i < 3; ++i)
-            selects_->add(Panel(names[i], QString("FxSel%1").arg(i), {236 + 56 * i, 28, 52, RowHeight}, this));
+            selects_->add(Panel(names[i], QString("FxSel%1").arg(i), {236 + 64 * i, 28, 60, RowHeight}, this));
         connect(selects_, &OptionGroup::chosenChanged, this, [this](int i) {
             if (!editor_.ctx.displayInProgress) editor_.effects.ApplyChorusSelect(i);
             update();
