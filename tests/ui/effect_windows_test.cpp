@@ -381,6 +381,12 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>("MFXType")->text(), QString("70 3D DELAY 2 "));
         QVERIFY(w->typeList()->selectedItems().isEmpty());
         QCOMPARE(w->laidOutType(), 70);
+        // Stored anew outside a request of the window: the window follows too.
+        f.ed.sequenceState = SeqIdle;
+        block[mfx::Type] = 1;
+        f.ed.dispatcher.DispatchIncoming(BuildDT1(0x10, BlockAddress(f.ed.effects.target(EffectKind::Mfx), 0), block));
+        QCOMPARE(w->laidOutType(), 1);
+        QCOMPARE(w->typeList()->currentRow(), 1);
     }
 
     void presetsAreReadOnce() {

@@ -152,6 +152,7 @@ void EffectWindow::parameterShown(const ParamShown& s) {
     if (s.ref == editor_.effects.target(kind_)) showValue(s);
 }
 
+// The target block stored anew (received, pasted, loaded).
 void EffectWindow::blockRefreshed(const BlockRef& ref) {
     if (editor_.windows.loaded(EffectWindowName(kind_)) && ref == editor_.effects.target(kind_)) Set_Form();
 }

@@ -44,7 +44,6 @@ public:
     void Set_Form();
     // Asks the instrument for the target block (the reply fills the window).
     void requestBlock();
-    EffectKind kind() const { return kind_; }
 
     void parameterShown(const ParamShown& shown) override;
     void blockRefreshed(const BlockRef& ref) override;
@@ -87,7 +86,6 @@ public:
     ValuePanel* destinationPanel(int r) const { return dests_[r]; }
     ParamSlider* sendSlider(int k) const { return sends_[k].slider; }
     ParamSlider* sensSlider(int r) const { return sens_[r].slider; }
-    QMenu* editMenu() const { return editMenu_; }
     void copy();
     void paste();
 
