@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "effects/effect_demo.h"
+#include "effects/ui/effect_windows.h"
 #include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "memory/command_line_file.h"
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
         melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);
         melkora::InstallSystemWindows(editor, *frame);
+        melkora::InstallEffectWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     if (screenshotRun) {
         loadMainWindow();
         melkora::ReceivePerformanceNow(editor, frame.get());  // the performance windows show what arrived
+        melkora::StoreDemoEffects(editor);  // effect windows with many rows
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();

@@ -303,6 +303,8 @@ void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const s
         // of another performance, patch or rhythm set must not land there.
         if (ref == ed_.effects.target(kind)) ed_.effects.ShowEffectSection(kind, offset, data);
     }
+    // An open effect window showing this block refills itself.
+    if (buffer) ed_.events.blockRefreshed(ref);
     const bool modePatch = ref.area == Area::PatchSlot && ref.selector == ModeSlot &&
                            (state == SeqModePatch || state == SeqModePatchHead);
     const bool modeRhythm = ref.area == Area::RhythmSlot && ref.selector == ModeSlot &&

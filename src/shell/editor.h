@@ -14,6 +14,7 @@
 #include "device_link/sysex.h"
 #include "device_link/virtual_instrument.h"
 #include "effects/effect_ops.h"
+#include "effects/effect_clipboard.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
@@ -110,6 +111,7 @@ public:
     SystemOps system{edits, images};
     // The part menu's clipboard (one performance part).
     PartClipboard partClipboard;
+    EffectClipboards effectClips;
     // The MFX, chorus and reverb of the block the mode and the performance's sources choose.
     EffectOps effects{edits, images, ctx, events, windows, perf, lists};
     // Data-file extensions of the current instrument model.

@@ -114,6 +114,11 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
             effects_[k].push_back(v);
             const bool level = (k == 0 && i >= 1) || (k > 0 && i == 1);
             if (level) connect(v, &ValuePanel::clicked, this, [this] { frame_.ShowPatchEditor(2); });
+            // The type (and the reverb's output) open the effect's window.
+            v->setObjectName(QString(k == 0 ? "PC_FXV%1" : k == 1 ? "PC_ChV%1" : "PC_RvV%1").arg(i));
+            const char* windows[] = {"H_MFX", "H_Chorus", "H_Revb"};
+            if (i == 0 || (k == 2 && i == 2))
+                connect(v, &ValuePanel::clicked, this, [this, w = windows[k]] { frame_.openWindow(w); });
         }
         systemSwitches_[k] = new EffectSwitchPanel(editor_, FirstSystemSwitch + k, SystemSwitchCaptions[k], fxBox);
         fx->addWidget(systemSwitches_[k], k, 6);

@@ -191,9 +191,14 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
             select->setFixedSize(20, 20);
             sourceSelect_[s.offset - FirstSource] = select;
             // The source window and the MFX window take over from here.
-            connect(select, &PushPanel::clicked, this, [this] { frame_.openWindow("D_MFXsource"); });
+            // The source window is told which source it chooses.
+            auto openSource = [this, offset = s.offset] {
+                if (QMdiSubWindow* sub = frame_.child("D_MFXsource")) sub->widget()->setProperty("offset", offset);
+                frame_.openWindow("D_MFXsource");
+            };
+            connect(select, &PushPanel::clicked, this, openSource);
             connect(value, &ValuePanel::clicked, this,
-                    [this, mfx = s.offset <= 50] { frame_.openWindow(mfx ? "H_MFX" : "D_MFXsource"); });
+                    [this, openSource, mfx = s.offset <= 50] { mfx ? frame_.openWindow("H_MFX") : openSource(); });
             if (s.offset == 49 || s.offset == 50) {  // only the first MFX unit is edited here
                 for (QWidget* w : {static_cast<QWidget*>(caption), static_cast<QWidget*>(value), static_cast<QWidget*>(select)})
                     w->hide();
