@@ -5,6 +5,7 @@
 
 #include "device_link/sysex.h"
 #include "shell/editor.h"
+#include "shell/panel_edits.h"
 
 namespace melkora {
 
@@ -22,11 +23,32 @@ bool IsSyxPath(const std::string& path) {
 
 SyxLoadResult LoadSyxIntoEditor(Editor& editor, std::span<const std::uint8_t> file) {
     // Each message goes the way of a message from the instrument: whole
-    // blocks are stored (and shown) at once, single parameters are queued.
-    // The file may have been saved from an instrument with another device ID.
-    return LoadSyx(file, [&editor](std::span<const std::uint8_t> m) {
+    // blocks are stored (and shown) at once, single parameters are applied
+    // as the instrument's panel edits are, in file order. The file may have
+    // been saved from an instrument with another device ID.
+    std::vector<SyxProblem> skipped;
+    SyxLoadResult r = LoadSyx(file, [&](std::span<const std::uint8_t> m) {
         editor.dispatcher.DispatchFromFile(Bytes(m.begin(), m.end()));
+        auto& queue = editor.dispatcher.parameterQueue;
+        while (!queue.empty()) {
+            const Bytes q = std::move(queue.front());
+            queue.pop_front();
+            const auto outcomes = ApplyParameter(editor, q);
+            const bool nowhere = !outcomes.empty() && std::all_of(outcomes.begin(), outcomes.end(), [](const PanelOutcome& o) {
+                return o.kind == PanelOutcome::Ignored;
+            });
+            if (!nowhere) continue;
+            // Messages are numbered from 1 as each starts with F0.
+            const auto at = static_cast<std::size_t>(m.data() - file.data());
+            const int number = 1 + static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(at), 0xF0));
+            skipped.push_back({number, at, "parameter applies nowhere, skipped"});
+        }
     });
+    r.loaded -= static_cast<int>(skipped.size());
+    r.problems.insert(r.problems.end(), skipped.begin(), skipped.end());
+    std::stable_sort(r.problems.begin(), r.problems.end(),
+                     [](const SyxProblem& a, const SyxProblem& b) { return a.offset < b.offset; });
+    return r;
 }
 
 bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) {

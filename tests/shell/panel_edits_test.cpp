@@ -3,6 +3,7 @@
 #include <random>
 
 #include "device_link/sysex.h"
+#include "memory/data_file_ops.h"
 #include "shell/editor.h"
 #include "shell/panel_edits.h"
 
@@ -189,5 +190,31 @@ TEST_F(PanelEdit, FuzzedTextsStayInTheirBlock) {
             if (after[i] != before[i] && (static_cast<int>(i) < first || static_cast<int>(i) > last))
                 FAIL() << "round " << round << ": byte " << i << " outside the addressed block";
     }
+    EXPECT_TRUE(sent.empty());
+}
+
+// In a .syx file single parameters take effect in file order among the
+// blocks; one that applies nowhere is reported and not counted.
+TEST_F(PanelEdit, SyxFileAppliesParametersInFileOrder) {
+    Bytes common(30, 0);
+    common[6] = 99;
+    const Bytes block = BuildDT1(DefaultDeviceId, {0, 0, 0, 0}, common);
+    const Bytes parameter = BuildDT1(DefaultDeviceId, {0, 0, 0, 6}, Bytes{42});
+    const Bytes nowhere = BuildDT1(DefaultDeviceId, {0x1F, 0x00, 0x7E, 0x00}, Bytes{1});  // no block there
+    for (const bool parameterFirst : {true, false}) {
+        Bytes file = parameterFirst ? parameter : block;
+        const Bytes& second = parameterFirst ? block : parameter;
+        file.insert(file.end(), second.begin(), second.end());
+        const SyxLoadResult r = LoadSyxIntoEditor(ed, file);
+        EXPECT_EQ(r.loaded, 2);
+        EXPECT_EQ(buffer(6), parameterFirst ? 99 : 42);
+    }
+    Bytes file = parameter;
+    file.insert(file.end(), nowhere.begin(), nowhere.end());
+    const SyxLoadResult r = LoadSyxIntoEditor(ed, file);
+    EXPECT_EQ(r.loaded, 1);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_EQ(r.problems[0].text(), "message 2 at byte " + std::to_string(parameter.size()) +
+                                        ": parameter applies nowhere, skipped");
     EXPECT_TRUE(sent.empty());
 }
