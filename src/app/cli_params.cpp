@@ -13,6 +13,7 @@
 #include "memory/file_io.h"
 #include "memory/startup.h"
 #include "shell/editor.h"
+#include "shell/panel_edits.h"
 #include "shell/param_families.h"
 
 namespace melkora {
@@ -76,6 +77,48 @@ struct IntOption {
     int* target;
 };
 
+// The editing position an edit is made at: --mode, --part, --tone, --key, --channel.
+struct Position {
+    int mode = PerformanceMode, part = 1, tone = 1, key = 0, channel = 1;
+};
+
+std::optional<Position> ParsePosition(const CliArgs& args, const char* command) {
+    Position p;
+    const std::string modeName = args.option("--mode", "performance");
+    if (modeName == "patch") p.mode = PatchMode;
+    else if (modeName == "rhythm") p.mode = RhythmMode;
+    else if (modeName != "performance") return Usage(command, "unknown mode '" + modeName + "'"), std::nullopt;
+    const IntOption ints[] = {{"--part", 1, 32, &p.part}, {"--tone", 1, 4, &p.tone}, {"--key", 0, 87, &p.key},
+                              {"--channel", 1, 16, &p.channel}};
+    for (const IntOption& o : ints) {
+        if (!args.flag(o.name)) continue;
+        const auto n = Number(args.option(o.name));
+        if (!n || *n < o.lo || *n > o.hi)
+            return Usage(command, std::string(o.name) + " takes " + std::to_string(o.lo) + ".." + std::to_string(o.hi)),
+                   std::nullopt;
+        *o.target = *n;
+    }
+    return p;
+}
+
+void SetPosition(Editor& editor, const Position& p) {
+    editor.ctx.mode = p.mode;
+    editor.ctx.currentPart = p.part - 1;
+    editor.ctx.currentTone = p.tone - 1;
+    editor.ctx.currentSKey = p.key;
+    editor.ctx.currentKey = p.key;
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes, const char* gap) {
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : gap, b);
+        text += hex;
+    }
+    return text;
+}
+
 int Set(const CliArgs& args) {
     const auto pos = args.positional(ValueOptions);
     if (pos.size() != 3)
@@ -90,20 +133,9 @@ int Set(const CliArgs& args) {
         return Usage("set", "offset '" + pos[1] + "' is not a parameter of " + pos[0] + " (see melkora-cli texts " + pos[0] + ")");
     const auto value = Number(pos[2]);
 
-    int mode = PerformanceMode, part = 1, tone = 1, key = 0, channel = 1;
-    const std::string modeName = args.option("--mode", "performance");
-    if (modeName == "patch") mode = PatchMode;
-    else if (modeName == "rhythm") mode = RhythmMode;
-    else if (modeName != "performance") return Usage("set", "unknown mode '" + modeName + "'");
-    const IntOption ints[] = {{"--part", 1, 32, &part}, {"--tone", 1, 4, &tone}, {"--key", 0, 87, &key},
-                              {"--channel", 1, 16, &channel}};
-    for (const IntOption& o : ints) {
-        if (!args.flag(o.name)) continue;
-        const auto n = Number(args.option(o.name));
-        if (!n || *n < o.lo || *n > o.hi)
-            return Usage("set", std::string(o.name) + " takes " + std::to_string(o.lo) + ".." + std::to_string(o.hi));
-        *o.target = *n;
-    }
+    const auto position = ParsePosition(args, "set");
+    if (!position) return 2;
+    const auto [mode, part, tone, key, channel] = *position;
     const bool useVirtual = args.flag("--virtual");
     const std::string portName = args.option("--port");
     const std::string load = args.option("--virtual-load"), save = args.option("--virtual-save");
@@ -141,11 +173,7 @@ int Set(const CliArgs& args) {
         }
     }
 
-    editor.ctx.mode = mode;
-    editor.ctx.currentPart = part - 1;
-    editor.ctx.currentTone = tone - 1;
-    editor.ctx.currentSKey = key;
-    editor.ctx.currentKey = key;
+    SetPosition(editor, *position);
     std::vector<Bytes> sent;
     editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
     // The text is the one the windows are shown (a wave number shows the
@@ -164,15 +192,7 @@ int Set(const CliArgs& args) {
     editor.link.onSent = nullptr;
     const auto text = shown.texts.find(family->shownAt ? family->shownAt(editor, *offset) : *offset);
     std::printf("%s\n", text != shown.texts.end() ? text->second.c_str() : RowText(*row, *value, editor.listSource).c_str());
-    for (const Bytes& m : sent) {
-        std::string line;
-        for (std::uint8_t b : m) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%s%02X", line.empty() ? "" : " ", b);
-            line += hex;
-        }
-        std::printf("%s\n", line.c_str());
-    }
+    for (const Bytes& m : sent) std::printf("%s\n", Hex(m, " ").c_str());
     if (useVirtual) {
         RunUntilQuiet(editor, true, std::chrono::milliseconds(500));
         if (saveKind) {
@@ -191,6 +211,107 @@ int Set(const CliArgs& args) {
     return status;
 }
 
+// Bytes from hexadecimal digits, two per byte, each at most 7F.
+std::optional<Bytes> HexBytes(const std::string& text) {
+    if (text.empty() || text.size() % 2 != 0) return std::nullopt;
+    Bytes out;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        unsigned v = 0;
+        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, v, 16);
+        if (ec != std::errc() || end != text.data() + i + 2 || v > 0x7F) return std::nullopt;
+        out.push_back(static_cast<std::uint8_t>(v));
+    }
+    return out;
+}
+
+// Edits turned on the virtual instrument's panel, received by the editor as
+// from the wire: what became of each parameter, and what the editor sent.
+int Panel(const CliArgs& args) {
+    const auto pos = args.positional(ValueOptions);
+    const char* usage = "usage: melkora-cli panel ADDR DATA [ADDR DATA ...] [--mode M] [--part N] [--tone N] [--key K]\n"
+                        "       --virtual [--virtual-load FILE] [--virtual-save FILE]";
+    if (pos.empty() || pos.size() % 2 != 0 || !args.flag("--virtual")) return Usage("panel", usage);
+    std::vector<std::pair<Address, Bytes>> edits;
+    for (std::size_t i = 0; i < pos.size(); i += 2) {
+        const auto address = HexBytes(pos[i]);
+        const auto data = HexBytes(pos[i + 1]);
+        if (!address || address->size() != 4) return Usage("panel", "'" + pos[i] + "' is not an address of 8 hex digits");
+        if (!data) return Usage("panel", "'" + pos[i + 1] + "' is not data bytes 00..7F in hex digits");
+        edits.push_back({{(*address)[0], (*address)[1], (*address)[2], (*address)[3]}, *data});
+    }
+    const auto position = ParsePosition(args, "panel");
+    if (!position) return 2;
+    const std::string load = args.option("--virtual-load"), save = args.option("--virtual-save");
+    std::optional<FileKind> saveKind;
+    if (!save.empty()) {
+        const auto dot = save.rfind('.');
+        saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
+        if (!saveKind) return Usage("panel", "cannot tell the data file kind of '" + save + "' from its extension");
+    }
+
+    Editor editor;
+    std::string error;
+    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Usage("panel", error);
+    for (const std::string& problem : StartUp(editor)) std::fprintf(stderr, "melkora-cli panel: %s\n", problem.c_str());
+    if (!load.empty()) {
+        const auto bytes = ReadFileBytes(load, &error);
+        if (!bytes || !editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
+            return Usage("panel", "cannot load " + load + (bytes ? " (not a data file)" : ": " + error));
+    }
+    if (!OpenInstrumentPorts(editor, VirtualInstrument::PortName, &error)) {
+        std::fprintf(stderr, "melkora-cli panel: %s\n", error.c_str());
+        return 1;
+    }
+    SetPosition(editor, *position);
+
+    struct Shown : ViewListener {
+        std::map<int, std::string> texts;  // by buffer image offset
+        void parameterShown(const ParamShown& s) override {
+            texts[MemoryImages::ImageOffset(s.ref.area, s.ref.selector, s.ref.block, s.ref.index) + s.offset] = s.text;
+        }
+        void messageLine(const std::string& text) override { std::printf("%s\n", text.c_str()); }
+    } shown;
+    editor.events.add(&shown);
+    std::vector<Bytes> sent;
+    editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
+    // What the editor's timer does with the queue, reported as it goes.
+    editor.dispatcher.onTimerPara = [&] {
+        auto& queue = editor.dispatcher.parameterQueue;
+        while (!queue.empty()) {
+            const Bytes q = std::move(queue.front());
+            queue.pop_front();
+            shown.texts.clear();
+            for (const PanelOutcome& o : ApplyParameter(editor, q)) {
+                const std::string bytes = Hex(o.bytes, "");
+                switch (o.kind) {
+                    case PanelOutcome::Applied:
+                        std::printf("applied\t%d\t%s\t%s\n", o.position, bytes.c_str(), shown.texts[o.position].c_str());
+                        break;
+                    case PanelOutcome::Stored: std::printf("stored\t%d\t%s\n", o.position, bytes.c_str()); break;
+                    case PanelOutcome::ModeChange: std::printf("mode\tperformance\n"); break;
+                    case PanelOutcome::Ignored: std::printf("ignored\n"); break;
+                }
+            }
+        }
+    };
+    for (const auto& [address, data] : edits) editor.virtualXV.PanelEdit(address, data);
+    RunUntilQuiet(editor, true, std::chrono::milliseconds(500));
+    editor.dispatcher.onTimerPara();  // the editor's 1 ms timer, which nothing runs here
+    editor.events.remove(&shown);
+    editor.link.onSent = nullptr;
+    for (const Bytes& m : sent) std::printf("%s\n", Hex(m, " ").c_str());
+    if (saveKind && !WriteFileAtomic(save, BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind), &error)) {
+        std::fprintf(stderr, "melkora-cli panel: cannot write %s: %s\n", save.c_str(), error.c_str());
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& problem : ShutDown(editor)) {
+        std::fprintf(stderr, "melkora-cli panel: %s\n", problem.c_str());
+        status = 1;
+    }
+    return status;
+}
+
 const CliCommand textsCommand("texts",
                               "BLOCK|mfx:N|chorus:N|reverb:N [--model XV-88|XV-3080]  every value text of a parameter\n"
                               "             block, or of the parameters of one effect type",
@@ -200,6 +321,13 @@ const CliCommand setCommand(
     "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N] [--channel N]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]  edit one parameter",
     &Set);
+
+const CliCommand panelCommand(
+    "panel",
+    "ADDR DATA [ADDR DATA ...] [--mode M] [--part N] [--tone N] [--key K] --virtual\n"
+    "             [--virtual-load FILE] [--virtual-save FILE]  edits turned on the virtual instrument's\n"
+    "             panel (ADDR 8 hex digits, DATA 2 per byte), as the editor takes them",
+    &Panel);
 
 }  // namespace
 }  // namespace melkora

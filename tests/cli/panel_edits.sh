@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# melkora-cli panel: edits turned on the virtual instrument's panel reach the
+# editor as from the wire; a current parameter is applied, others stored,
+# nothing is sent back; bad addresses and data are refused with exit 2.
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$cli" panel 1F002249 64 --mode patch --tone 2 --virtual --data-dir "$work/d")
+[ "$out" = $' Syx: 1F,0,22,49,64,12,F7,\napplied\t66766\t64\t100' ] || fail "tone 2 current printed: $out"
+
+out=$("$cli" panel 1F002249 0A 0000000E 554003 --mode patch --tone 1 --virtual --data-dir "$work/d" \
+        --virtual-save "$work/x.xvb")
+expected=$' Syx: 1F,0,22,49,A,6C,F7,\nstored\t66766\t0A\n Syx: 0,0,0,E,55,40,3,5A,F7,\nmode\tperformance\napplied\t14\t554003\t'
+[ "$out" = "$expected" ] || fail "tone 1 current printed: $out"
+[ "$(od -An -tu1 -j 66766 -N1 "$work/d/buffx88.dat" | tr -d ' ')" = 10 ] || fail "the buffer image lacks the stored cutoff"
+
+for args in "1F00224 64" "1F002249 80" "1F002249 6" "1F002249"; do
+  set +e
+  "$cli" panel $args --virtual --data-dir "$work/d" >/dev/null 2>&1; status=$?
+  set -e
+  [ $status = 2 ] || fail "panel $args exited $status"
+done
+echo ok
