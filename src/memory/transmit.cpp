@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patch/patch_selection.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -322,23 +323,50 @@ void Transmitter::Close() {
 
 // ---- write jobs
 
-void Transmitter::StartWrite(RecordKind kind, int target) {
-    Area area = Area::TempPerformance, user = Area::UserPerformance;
-    int selector = 0;
-    if (kind == RecordKind::Patch) {
-        area = Area::PatchSlot;
-        user = Area::UserPatch;
-        selector = ed_.ctx.editSlot();
-    } else if (kind == RecordKind::Rhythm) {
-        area = Area::RhythmSlot;
-        user = Area::UserRhythm;
-        selector = ed_.ctx.editSlot();
+namespace {
+Area UserAreaOf(RecordKind kind) {
+    return kind == RecordKind::Patch ? Area::UserPatch : kind == RecordKind::Rhythm ? Area::UserRhythm : Area::UserPerformance;
+}
+}  // namespace
+
+BlockRef Transmitter::EditedCommon(RecordKind kind) const {
+    if (kind == RecordKind::Patch) return {Area::PatchSlot, ed_.ctx.editSlot(), block::Common, 0};
+    if (kind == RecordKind::Rhythm) return {Area::RhythmSlot, ed_.ctx.editSlot(), block::Common, 0};
+    return {Area::TempPerformance, 0, block::Common, 0};
+}
+
+std::string Transmitter::EditedName(RecordKind kind) const {
+    const BlockRef r = EditedCommon(kind);
+    return NameText(ed_.images.FetchBlock(r.area, r.selector, block::Common, 0, 0, NameLength));
+}
+
+std::string Transmitter::RenameEdited(RecordKind kind, const std::string& text) {
+    const std::string name = NameText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const Bytes bytes(name.begin(), name.end());
+    const BlockRef r = EditedCommon(kind);
+    ed_.images.StoreBlock(r.area, r.selector, block::Common, 0, 0, bytes);
+    ed_.requests.SendEdit(r, 0, bytes);
+    return name;
+}
+
+std::vector<std::string> Transmitter::LocationTexts(RecordKind kind) const {
+    const Area user = UserAreaOf(kind);
+    std::vector<std::string> texts;
+    for (int n = 0; n < LayoutOf(user).selectors; ++n) {
+        const std::string number = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
+        texts.push_back(number + " " + NameText(ed_.images.FetchBlock(user, n, block::Common, 0, 0, NameLength)));
     }
+    return texts;
+}
+
+void Transmitter::StartWrite(RecordKind kind, int target) {
+    const Area user = UserAreaOf(kind);
     if (target < 0 || target >= LayoutOf(user).selectors) return;
+    const BlockRef common = EditedCommon(kind);
     ed_.sequencer.writeTarget = target;
     ed_.sequenceState = SeqWriteWhole;
-    ed_.images.StoreRecord(user, target, ed_.images.FetchRecord(area, selector));
-    ed_.requests.Request({area, selector, block::Common, 0});
+    ed_.images.StoreRecord(user, target, ed_.images.FetchRecord(common.area, common.selector));
+    ed_.requests.Request(common);
 }
 
 // The end of sequence state 999: the instrument's own record, just received,

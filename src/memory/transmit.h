@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ground/address_map.h"
@@ -71,6 +72,15 @@ public:
     // ---- write jobs "WR_PT_XV", "WR_RM_XV", "WR_PF_XV" (pass: user location)
     // Starts the write of the record being edited to location `target`.
     void StartWrite(RecordKind kind, int target);
+    // The write window's rename box: the record being edited (the current
+    // part's or the mode's patch or rhythm set, or the performance).
+    BlockRef EditedCommon(RecordKind kind) const;
+    std::string EditedName(RecordKind kind) const;
+    // Stores the text's first 12 characters, padded with blanks, as the
+    // record's name and sends them as one DT1; returns the name.
+    std::string RenameEdited(RecordKind kind, const std::string& text);
+    // "USER:001 name" for every user location of the kind.
+    std::vector<std::string> LocationTexts(RecordKind kind) const;
 
 private:
     BlockRef send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
