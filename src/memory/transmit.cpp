@@ -302,7 +302,10 @@ void Transmitter::finish() {
 
 bool Transmitter::SecondButton() {
     if (window.secondButton != "STOP") return true;
-    if (sending) finish();
+    if (sending) {
+        sending = false;  // stopped: the progress stays where the loop was
+        finish();
+    }
     window.progressBar = 0;
     window.secondButton = "EXIT";
     window.choice = ReceiveNone;
