@@ -58,8 +58,8 @@ Transmitter::Transmitter(Editor& editor) : ed_(editor) {
 
 // ---- block senders
 
-BlockRef Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
-    if (!IsValidBlock(ref) || offset < 0 || bytes.empty()) return ref;
+void Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    if (!IsValidBlock(ref) || offset < 0 || bytes.empty()) return;
     ed_.images.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
     const Bytes& sent = ed_.link.SendDT1(BlockAddress(ref, offset), bytes);
     bytesSent += static_cast<long>(sent.size());
@@ -68,7 +68,6 @@ BlockRef Transmitter::send(const BlockRef& ref, int offset, std::span<const std:
         const Bytes message = sent;  // the dispatcher may send in turn
         ed_.dispatcher.DispatchIncoming(message);
     }
-    return ref;
 }
 
 void Transmitter::SendTempPerformanceBlock(int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
@@ -92,8 +91,7 @@ void Transmitter::SendUserRhythmBlock(int n, int b, int key, int offset, std::sp
 
 // ---- record senders
 
-void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon,
-                             bool loopBackAll) {
+void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon) {
     const RecordKind kind = LayoutOf(area).record;
     if (static_cast<int>(record.size()) < RecordSize(kind)) return;
     const int structure = kind == RecordKind::Patch ? record[13] : 0;
@@ -102,8 +100,7 @@ void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8
         const int count = BlocksSent(kind, row, structure);
         for (int i = 0; i < count; ++i) {
             const auto bytes = record.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size);
-            const bool loopBack = loopBackAll || (loopBackCommon && row.number == block::Common);
-            send({area, selector, row.number, i}, 0, bytes, loopBack);
+            send({area, selector, row.number, i}, 0, bytes, loopBackCommon && row.number == block::Common);
         }
     }
 }
@@ -119,22 +116,22 @@ void Transmitter::sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, 
 void Transmitter::TransmitKeyboardSet(std::span<const std::uint8_t> set) { sendKeyboardSet(TempKeyboardSet, set, false); }
 
 void Transmitter::TransmitPatch(int part, std::span<const std::uint8_t> record) {
-    sendRecord(Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false, false);
+    sendRecord(Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
 }
 
 void Transmitter::TransmitRhythm(int part, std::span<const std::uint8_t> record) {
-    sendRecord(Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false, false);
+    sendRecord(Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
 }
 
 void Transmitter::WriteUserPerformance(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserPerformance, n, record, true, false);
+    sendRecord(Area::UserPerformance, n, record, true);
 }
 void Transmitter::WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set) { sendKeyboardSet(n, set, false); }
 void Transmitter::WriteUserPatch(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserPatch, n, record, true, false);
+    sendRecord(Area::UserPatch, n, record, true);
 }
 void Transmitter::WriteUserRhythm(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserRhythm, n, record, true, false);
+    sendRecord(Area::UserRhythm, n, record, true);
 }
 
 // The temporary performance's common, effect and MIDI blocks, looped back.

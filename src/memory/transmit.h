@@ -83,9 +83,9 @@ public:
     std::vector<std::string> LocationTexts(RecordKind kind) const;
 
 private:
-    BlockRef send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
-    void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon,
-                    bool loopBackAll);
+    void send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    // The blocks of a record in record order, the patch's by its structure byte.
+    void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon);
     void sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, bool loopBack);
     void writeWhole(Area area, int selector, int target);
     void bufferHead();

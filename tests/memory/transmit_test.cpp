@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "memory/transmit.h"
 #include "responder.h"
 
@@ -76,6 +78,53 @@ struct Transmit : ::testing::Test {
         for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(Text(got[i]), Text(expected[i])) << "block " << i;
     }
 };
+
+TEST_F(Transmit, BlockSendersStoreAddressAndLoopBackWhenAsked) {
+    const Bytes bytes{1, 2, 3};
+    using Call = std::function<void(Transmitter&, bool)>;
+    const struct {
+        int mode;
+        Call send;
+        BlockRef stored;
+        std::uint8_t a1, a2;  // first address bytes
+    } cases[] = {
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendTempPerformanceBlock(block::Part, 3, 4, bytes, l); },
+         {Area::TempPerformance, 0, block::Part, 3}, 0x10, 0x00},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendTempPerformanceBlock(block::Zone, 2, 0, bytes, l); },
+         {Area::KeyboardSet, TempKeyboardSet, block::Zone, 2}, 0x10, 0x00},
+        {PatchMode, [&](Transmitter& t, bool l) { t.SendPatchBlock(5, block::Tone, 1, 2, bytes, l); },
+         {Area::PatchSlot, ModeSlot, block::Tone, 1}, 0x1F, 0x00},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendPatchBlock(5, block::Tone, 1, 2, bytes, l); },
+         {Area::PatchSlot, 5, block::Tone, 1}, BlockAddress({Area::PatchSlot, 5})[0], BlockAddress({Area::PatchSlot, 5})[1]},
+        {RhythmMode, [&](Transmitter& t, bool l) { t.SendRhythmBlock(5, block::Key, 3, 0, bytes, l); },
+         {Area::RhythmSlot, ModeSlot, block::Key, 3}, 0x1F, 0x10},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserPerformanceBlock(9, block::Keyboard, 0, 0, bytes, l); },
+         {Area::KeyboardSet, 9, block::Keyboard, 0}, 0x20, 9},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserPatchParam(17, block::SKey, 80, 0, bytes, l); },
+         {Area::UserPatch, 17, block::SKey, 80}, 0x30, 17},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserRhythmBlock(2, block::Key, 3, 0, bytes, l); },
+         {Area::UserRhythm, 2, block::Key, 3}, 0x40, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Text(c.stored));
+        ed.ctx.mode = c.mode;
+        for (const bool loopBack : {false, true}) {
+            ed.dispatcher.setStatusText("before");
+            ed.dispatcher.parameterQueue.clear();
+            c.send(ed.transmit, loopBack);
+            ASSERT_FALSE(sentTo.empty());
+            EXPECT_EQ(Text(sentTo.back().ref), Text(c.stored));
+            const Address a = BlockAddress(c.stored, sentTo.back().offset);
+            EXPECT_EQ(a[0], c.a1);
+            EXPECT_EQ(a[1], c.a2);
+            EXPECT_EQ(ed.images.FetchBlock(c.stored.area, c.stored.selector, c.stored.block, c.stored.index,
+                                           sentTo.back().offset, 3), bytes);
+            // Looped back, the dispatcher takes it as received: a block shows
+            // its text, a part of a block waits in the parameter queue.
+            EXPECT_EQ(ed.dispatcher.StatusText() != "before" || !ed.dispatcher.parameterQueue.empty(), loopBack);
+        }
+    }
+}
 
 TEST_F(Transmit, PatchBankSendsTheBlocksTheStructureByteNames) {
     melkora::testing::SetPatchStructure(ed.images, Area::UserPatch, 5, 1);
