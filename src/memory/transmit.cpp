@@ -154,7 +154,7 @@ void Transmitter::bufferPart(int p) {
     const Bytes part = ed_.images.FetchBlock(Area::TempPerformance, 0, block::Part, p, 0,
                                              FindBlock(RecordKind::Performance, block::Part)->size);
     SendTempPerformanceBlock(block::Part, p, 0, part, false);
-    const int msb = part[4];
+    const int msb = part.size() > 4 ? part[4] : 0;  // a short image holds no part
     if (msb == 87 || msb == 89 || msb == 91 || msb == 121)
         TransmitPatch(p, ed_.images.FetchRecord(Area::PatchSlot, p));
     else if (PlaysRhythm(msb))
