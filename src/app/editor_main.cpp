@@ -15,6 +15,7 @@
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
 #include "memory/ui/receive_window.h"
+#include "memory/ui/transmit_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
 #include "patch/patch_demo.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
         melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
+        melkora::InstallTransmitWindows(editor, *frame);
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);

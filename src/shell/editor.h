@@ -31,6 +31,7 @@
 #include "memory/patch_structures.h"
 #include "memory/sequencer.h"
 #include "memory/settings.h"
+#include "memory/transmit.h"
 #include "shell/editor_lists.h"
 #include "shell/modes.h"
 #include "shell/panel_edits.h"
@@ -138,6 +139,8 @@ public:
     VirtualInstrument virtualXV;
     MidiSystem midiSystem;
     MidiSetup midi{*this};
+    // Transmitting the images and writing records to user memory.
+    Transmitter transmit{*this};
 };
 
 }  // namespace melkora

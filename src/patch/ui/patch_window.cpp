@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "memory/patch_structures.h"
+#include "memory/ui/write_window.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
@@ -137,6 +138,7 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         editor_.sequenceState = SeqModePatch;
         editor_.requests.Request({Area::PatchSlot, ModeSlot, block::Common, 0});
     });
+    connect(buttons_[1], &QPushButton::clicked, this, [this] { OpenWriteWindow(this, RecordKind::Patch); });
     connect(buttons_[2], &QPushButton::clicked, this, [this] { frame_.ShowPatchEditor(1); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] { frame_.ShowPatchEditor(13); });
     layout->addLayout(row, 3, 0, 1, 2);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "memory/ui/progress_window.h"
+#include "memory/ui/write_window.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
 #include "shell/ui/name_label.h"
@@ -25,7 +26,7 @@ const char* const CommandCaptions[PerformWindow::Commands] = {
     "RECEIVE", "WRITE", "Reserve Voices", "Perform MIDI", "MFX Routing", "Part Zones", "Perf Keyboard", "Perform Zones"};
 // The windows the commands open; empty: the command opens none.
 const char* const CommandWindows[PerformWindow::Commands] = {"", "", "D_Reserv", "D_Midi", "", "D_Zones", "D_ArpSel", ""};
-enum { Receive = 0, MfxRouting = 4, PerfKeyboard = 6, PerformZones = 7 };
+enum { Receive = 0, Write = 1, MfxRouting = 4, PerfKeyboard = 6, PerformZones = 7 };
 
 // The system's MFX, chorus and reverb switches.
 constexpr int FirstSystemSwitch = sys_common::MfxSwitch;
@@ -126,7 +127,7 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
         }
         if (*CommandWindows[i]) connect(c, &PushPanel::clicked, this, [this, i] { frame_.openWindow(CommandWindows[i]); });
     }
-    // WRITE opens the write window once there is one.
+    connect(commands_[Write], &PushPanel::clicked, this, [this] { OpenWriteWindow(this, RecordKind::Performance); });
     connect(commands_[Receive], &PushPanel::clicked, this, [this] { RunRequestJob(editor_, this, "RWPF"); });
     commands_[MfxRouting]->hide();
 

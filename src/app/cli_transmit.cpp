@@ -1,0 +1,226 @@
+// melkora-cli transmit / write: a transmit of the transmit window with a data
+// file's content, and the write job of the write window, against an
+// instrument (a MIDI port or the built-in virtual instrument). With --wire
+// the virtual instrument models the MIDI wire, and the transmit waits for it
+// as it would for the instrument.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/cli.h"
+#include "device_link/rtmidi_backend.h"
+#include "memory/bulk_receive.h"
+#include "memory/data_files.h"
+#include "memory/data_folder.h"
+#include "memory/file_io.h"
+#include "memory/startup.h"
+#include "shell/editor.h"
+
+namespace melkora {
+namespace {
+
+// The longest a step may wait: a rhythm set's 17 kB on the wire take under 6 s.
+constexpr auto StepSilence = std::chrono::milliseconds(30000);
+constexpr auto AnswerSilence = std::chrono::milliseconds(3000);
+
+struct What {
+    const char* name;
+    int choice;
+};
+constexpr What Choices[] = {
+    {"all-user", ReceiveAllUser},
+    {"performance-bank", ReceivePerformanceBank},
+    {"patch-bank", ReceivePatchBank},
+    {"rhythm-bank", ReceiveRhythmBank},
+    {"buffer", ReceivePerformanceBuffer},
+};
+
+struct WriteWhat {
+    const char* name;
+    const char* job;
+    int mode;
+    Area user;
+};
+constexpr WriteWhat Writes[] = {
+    {"patch", "WR_PT_XV", PatchMode, Area::UserPatch},
+    {"rhythm", "WR_RM_XV", RhythmMode, Area::UserRhythm},
+    {"performance", "WR_PF_XV", PerformanceMode, Area::UserPerformance},
+};
+
+int Fail(const char* command, const std::string& text, int status = 1) {
+    std::fprintf(stderr, "melkora-cli %s: %s\n", command, text.c_str());
+    return status;
+}
+
+// The instrument options shared by both commands.
+struct Instrument {
+    bool useVirtual = false;
+    std::string portName, load, save;
+    std::optional<FileKind> saveKind;
+    bool wire = false;
+
+    // Empty when the options are consistent, else the problem.
+    std::string read(const CliArgs& args) {
+        useVirtual = args.flag("--virtual");
+        portName = args.option("--port");
+        load = args.option("--virtual-load");
+        save = args.option("--virtual-save");
+        wire = args.flag("--wire");
+        if (useVirtual == !portName.empty()) return "use either --port NAME or --virtual";
+        if (!useVirtual && (!load.empty() || !save.empty() || wire))
+            return "--virtual-load, --virtual-save and --wire need --virtual";
+        if (!save.empty()) {
+            const auto dot = save.rfind('.');
+            saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
+            if (!saveKind) return "cannot tell the data file kind of '" + save + "' from its extension";
+        }
+        return {};
+    }
+
+    // Loads the virtual instrument's memory and opens the ports.
+    std::string open(Editor& editor, RtMidiBackend& hardware, SteadyScheduler& clock) {
+        editor.scheduler = &clock;
+        if (wire) editor.virtualXV.wire.enabled = true;
+        if (!load.empty()) {
+            std::string error;
+            const auto bytes = ReadFileBytes(load, &error);
+            if (!bytes) return "cannot read " + load + ": " + error;
+            if (!editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
+                return load + " is not a data file (" + std::to_string(bytes->size()) + " bytes)";
+        }
+        if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
+        std::string error;
+        if (!OpenInstrumentPorts(editor, useVirtual ? VirtualInstrument::PortName : portName, &error, &clock)) return error;
+        return {};
+    }
+
+    // Lets the last messages arrive, then writes the virtual instrument's memory.
+    std::string close(Editor& editor, SteadyScheduler& clock) {
+        RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(500), &clock);
+        if (!saveKind) return {};
+        const Bytes content = BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind);
+        std::string error;
+        if (!WriteFileAtomic(save, std::span<const std::uint8_t>(content), &error)) return "cannot write " + save + ": " + error;
+        return {};
+    }
+};
+
+int Transmit(const CliArgs& args) {
+    const char* cmd = "transmit";
+    const std::string whatName = args.option("--what");
+    const What* what = nullptr;
+    for (const What& w : Choices)
+        if (whatName == w.name) what = &w;
+    const std::string model = args.option("--model", "XV-88");
+    const std::string in = args.option("-i");
+    Instrument inst;
+    const std::string problem = inst.read(args);
+    if (!what || in.empty() || (model != "XV-88" && model != "XV-3080") || !problem.empty()) {
+        if (!problem.empty()) Fail(cmd, problem, 2);
+        std::fprintf(stderr,
+                     "usage: melkora-cli transmit --what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE\n"
+                     "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
+                     "         [--virtual-save FILE] [--wire]]\n");
+        return 2;
+    }
+
+    RtMidiBackend hardware;
+    Editor editor;
+    editor.ctx.model = model;
+    editor.ctx.mode = PerformanceMode;
+    std::string error;
+    const auto bytes = ReadFileBytes(in, &error);
+    if (!bytes) return Fail(cmd, "cannot read " + in + ": " + error, 2);
+    const FileKind kind = FileKindOfChoice(what->choice);
+    const std::size_t length = LayoutLength(LayoutForKind(kind, editor.ctx));
+    if (bytes->size() != length)
+        return Fail(cmd, in + " holds " + std::to_string(bytes->size()) + " bytes, not the " + std::to_string(length) +
+                             " of a " + std::string(KindDescription(kind)) + " file for the " + model, 2);
+    StoreDataFile(editor.images, editor.ctx, *bytes);
+
+    SteadyScheduler clock;
+    if (const std::string e = inst.open(editor, hardware, clock); !e.empty()) return Fail(cmd, e);
+    std::printf("%s\n", editor.midi.title().c_str());
+
+    Transmitter& t = editor.transmit;
+    int shown = -1;
+    t.onChanged = [&] {
+        if (t.window.progress == shown) return;
+        shown = t.window.progress;
+        std::printf("transmitting %d/%d\n", t.window.progress, t.window.maximum);
+        std::fflush(stdout);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    t.Load();
+    t.Activate();
+    t.Check(what->choice);
+    t.Start();
+    RunUntilQuiet(editor, false, StepSilence, &clock, [&] { return !t.sending; });
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool complete = !t.sending;
+    t.onChanged = nullptr;
+    t.Close();
+    if (!complete) return Fail(cmd, "the transmit did not come to its end");
+    const double wire = static_cast<double>(t.bytesSent) * VirtualInstrument::MicrosPerByte * 1e-6;
+    std::printf("sent %ld blocks, %ld bytes", t.blocksSent, t.bytesSent);
+    if (t.microsPerByte > 0) std::printf(" in %.3f s, pure wire %.3f s: %.4f of the wire time", elapsed, wire, elapsed / wire);
+    std::printf("\n");
+    if (const std::string e = inst.close(editor, clock); !e.empty()) return Fail(cmd, e);
+    return 0;
+}
+
+int Write(const CliArgs& args) {
+    const char* cmd = "write";
+    const std::string whatName = args.option("--what");
+    const WriteWhat* what = nullptr;
+    for (const WriteWhat& w : Writes)
+        if (whatName == w.name) what = &w;
+    const std::string toText = args.option("--to");
+    char* end = nullptr;
+    const long to = std::strtol(toText.c_str(), &end, 10);
+    Instrument inst;
+    const std::string problem = inst.read(args);
+    const int locations = what ? LayoutOf(what->user).selectors : 0;
+    if (!what || toText.empty() || *end != '\0' || to < 1 || to > locations || !problem.empty()) {
+        if (!problem.empty()) Fail(cmd, problem, 2);
+        std::fprintf(stderr,
+                     "usage: melkora-cli write --what patch|rhythm|performance --to N (1..128, 1..4, 1..64)\n"
+                     "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n");
+        return 2;
+    }
+
+    RtMidiBackend hardware;
+    Editor editor;
+    std::string error;
+    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Fail(cmd, error, 2);
+    for (const std::string& p : StartUp(editor)) Fail(cmd, p);
+    editor.ctx.mode = what->mode;
+    SteadyScheduler clock;
+    if (const std::string e = inst.open(editor, hardware, clock); !e.empty()) return Fail(cmd, e);
+    std::printf("%s\n", editor.midi.title().c_str());
+
+    editor.sequencer.RunProgressJob(what->job, static_cast<int>(to - 1));
+    RunUntilQuiet(editor, false, AnswerSilence, &clock, [&] { return editor.sequenceState != SeqWriteWhole; });
+    if (editor.sequenceState == SeqWriteWhole) return Fail(cmd, "the instrument did not answer; nothing was written");
+    std::printf("wrote user %s %ld\n", what->name, to);
+    int status = 0;
+    if (const std::string e = inst.close(editor, clock); !e.empty()) status = Fail(cmd, e);
+    for (const std::string& p : ShutDown(editor)) status = Fail(cmd, p);
+    return status;
+}
+
+const CliCommand transmitCommand(
+    "transmit",
+    "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE [--model XV-88|XV-3080]\n"
+    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n"
+    "             send a data file's content to the instrument as the transmit window does",
+    &Transmit);
+const CliCommand writeCommand(
+    "write",
+    "--what patch|rhythm|performance --to N [--port NAME | --virtual [--virtual-load FILE]\n"
+    "             [--virtual-save FILE] [--wire]]  write the record being edited to user location N",
+    &Write);
+
+}  // namespace
+}  // namespace melkora

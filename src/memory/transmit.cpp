@@ -1,0 +1,387 @@
+#include "memory/transmit.h"
+
+#include <algorithm>
+
+#include "patch/patch_selection.h"
+#include "shell/editor.h"
+
+namespace melkora {
+
+namespace {
+
+constexpr const char* StepTimer = "Transmit";
+constexpr int PartsSent = 16;  // performance parts and MIDI blocks that go out
+
+// Codes of the write jobs and the record each writes.
+struct WriteJob {
+    const char* mode;
+    RecordKind kind;
+};
+constexpr WriteJob WriteJobs[] = {
+    {"WR_PT_XV", RecordKind::Patch},
+    {"WR_RM_XV", RecordKind::Rhythm},
+    {"WR_PF_XV", RecordKind::Performance},
+};
+
+// How many blocks of a record table row go out: 16 MIDI blocks and parts,
+// and of a patch either the tone mix table with its tones or the split keys,
+// as the structure byte says.
+int BlocksSent(RecordKind kind, const BlockLayout& row, int structure) {
+    if (kind == RecordKind::Performance && row.count > 1) return std::min(row.count, PartsSent);
+    if (kind == RecordKind::Patch) {
+        if (row.number == block::Tmt || row.number == block::Tone) return structure == 0 ? row.count : 0;
+        if (row.number == block::SKey) return structure == 1 ? row.count : 0;
+    }
+    return row.count;
+}
+
+// True when the output in use is a MIDI wire: a hardware port, or the
+// virtual instrument with its wire model on.
+bool OnTheWire(Editor& ed) {
+    auto* port = dynamic_cast<MidiOutputPort*>(ed.link.output());
+    if (!port || !port->isOpen()) return false;
+    const auto names = port->portNames();
+    const int i = port->deviceId();
+    const bool virtualXV = i >= 0 && i < static_cast<int>(names.size()) && names[i] == VirtualInstrument::PortName;
+    return !virtualXV || ed.virtualXV.wire.enabled;
+}
+
+}  // namespace
+
+Transmitter::Transmitter(Editor& editor) : ed_(editor) {
+    for (const WriteJob& job : WriteJobs) {
+        const RecordKind kind = job.kind;
+        ed_.sequencer.progressJobs[job.mode] = {"Writing...", [this, kind](int pass) { StartWrite(kind, pass); }};
+    }
+    ed_.sequencer.hooks.writeWhole = [this](Area area, int selector, int target) { writeWhole(area, selector, target); };
+}
+
+// ---- block senders
+
+void Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    if (!IsValidBlock(ref) || offset < 0 || bytes.empty()) return;
+    ed_.images.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
+    const Bytes& sent = ed_.link.SendDT1(BlockAddress(ref, offset), bytes);
+    bytesSent += static_cast<long>(sent.size());
+    ++blocksSent;
+    if (loopBack) {
+        const Bytes message = sent;  // the dispatcher may send in turn
+        ed_.dispatcher.DispatchIncoming(message);
+    }
+}
+
+void Transmitter::SendTempPerformanceBlock(int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send(PerformanceBlockRef(Area::TempPerformance, 0, b, index), offset, bytes, loopBack);
+}
+void Transmitter::SendPatchBlock(int part, int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send({Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, b, index}, offset, bytes, loopBack);
+}
+void Transmitter::SendRhythmBlock(int part, int b, int key, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send({Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, b, key}, offset, bytes, loopBack);
+}
+void Transmitter::SendUserPerformanceBlock(int n, int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send(PerformanceBlockRef(Area::UserPerformance, n, b, index), offset, bytes, loopBack);
+}
+void Transmitter::SendUserPatchParam(int n, int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send({Area::UserPatch, n, b, index}, offset, bytes, loopBack);
+}
+void Transmitter::SendUserRhythmBlock(int n, int b, int key, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
+    send({Area::UserRhythm, n, b, key}, offset, bytes, loopBack);
+}
+
+// ---- record senders
+
+void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon) {
+    const RecordKind kind = LayoutOf(area).record;
+    if (static_cast<int>(record.size()) < RecordSize(kind)) return;
+    const int structure = kind == RecordKind::Patch ? record[13] : 0;
+    if (kind == RecordKind::Patch) ed_.structures.set(area, selector, structure);
+    for (const BlockLayout& row : RecordLayout(kind)) {
+        const int count = BlocksSent(kind, row, structure);
+        for (int i = 0; i < count; ++i) {
+            const auto bytes = record.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size);
+            send({area, selector, row.number, i}, 0, bytes, loopBackCommon && row.number == block::Common);
+        }
+    }
+}
+
+void Transmitter::sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, bool loopBack) {
+    if (static_cast<int>(bytes.size()) < KeyboardSetSize) return;
+    for (const BlockLayout& row : RecordLayout(RecordKind::KeyboardSet))
+        for (int i = 0; i < row.count; ++i)
+            send({Area::KeyboardSet, set, row.number, i}, 0,
+                 bytes.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size), loopBack);
+}
+
+void Transmitter::TransmitKeyboardSet(std::span<const std::uint8_t> set) { sendKeyboardSet(TempKeyboardSet, set, false); }
+
+void Transmitter::TransmitPatch(int part, std::span<const std::uint8_t> record) {
+    sendRecord(Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
+}
+
+void Transmitter::TransmitRhythm(int part, std::span<const std::uint8_t> record) {
+    sendRecord(Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
+}
+
+void Transmitter::WriteUserPerformance(int n, std::span<const std::uint8_t> record) {
+    sendRecord(Area::UserPerformance, n, record, true);
+}
+void Transmitter::WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set) { sendKeyboardSet(n, set, false); }
+void Transmitter::WriteUserPatch(int n, std::span<const std::uint8_t> record) {
+    sendRecord(Area::UserPatch, n, record, true);
+}
+void Transmitter::WriteUserRhythm(int n, std::span<const std::uint8_t> record) {
+    sendRecord(Area::UserRhythm, n, record, true);
+}
+
+// The temporary performance's common, effect and MIDI blocks, looped back.
+void Transmitter::bufferHead() {
+    ed_.sequenceState = SeqIdle;
+    window.maximum = 33;
+    progress(1);
+    const Bytes perf = ed_.images.FetchRecord(Area::TempPerformance, 0);
+    for (const BlockLayout& row : RecordLayout(RecordKind::Performance)) {
+        if (row.number == block::Part) continue;
+        for (int i = 0; i < BlocksSent(RecordKind::Performance, row, 0); ++i)
+            SendTempPerformanceBlock(row.number, i, 0,
+                                     std::span(perf).subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size),
+                                     true);
+    }
+}
+
+// Part p and the patch or rhythm set its bank select MSB (part byte 4) names.
+void Transmitter::bufferPart(int p) {
+    const Bytes part = ed_.images.FetchBlock(Area::TempPerformance, 0, block::Part, p, 0,
+                                             FindBlock(RecordKind::Performance, block::Part)->size);
+    SendTempPerformanceBlock(block::Part, p, 0, part, false);
+    const int msb = part.size() > 4 ? part[4] : 0;  // a short image holds no part
+    if (msb == 87 || msb == 89 || msb == 91 || msb == 121)
+        TransmitPatch(p, ed_.images.FetchRecord(Area::PatchSlot, p));
+    else if (PlaysRhythm(msb))
+        TransmitRhythm(p, ed_.images.FetchRecord(Area::RhythmSlot, p));
+    progress(p + 2);
+}
+
+void Transmitter::TransmitPerformanceBuffer() {
+    bufferHead();
+    for (int p = 0; p < PartsSent; ++p) bufferPart(p);
+    progress(window.maximum);
+}
+
+// ---- the transmit window
+
+void Transmitter::changed() {
+    if (onChanged) onChanged();
+}
+
+void Transmitter::progress(int value) {
+    window.progress = value;
+    window.progressBar = std::clamp(value, 0, window.maximum);
+    window.statusLine = ed_.dispatcher.StatusText();
+}
+
+void Transmitter::Load() {
+    window.loaded = true;
+    ed_.sequencer.transferWindowOpen = true;
+    window.choice = ReceiveNone;
+    window.startEnabled = false;
+    window.secondButton = "CANCEL";
+    window.bufferChoiceEnabled = ed_.ctx.mode == PerformanceMode;
+    changed();
+}
+
+void Transmitter::Activate() {
+    window.statusLine.clear();
+    window.progressBar = 0;
+    if (window.lastChoice != ReceiveNone) Check(window.lastChoice);
+    changed();
+}
+
+void Transmitter::Check(int choice) {
+    if (choice < ReceivePerformanceBank || choice > ReceiveAllUser) return;
+    if (choice == ReceivePerformanceBuffer && !window.bufferChoiceEnabled) return;
+    if (running()) return;
+    window.choice = choice;
+    window.lastChoice = choice;
+    window.startEnabled = true;
+    changed();
+}
+
+void Transmitter::buildSteps() {
+    steps_.clear();
+    const bool xv88 = ed_.ctx.isXV88();
+    auto user = [this](Area area, int n) { return ed_.images.FetchRecord(area, n); };
+    int counter = 0;  // All User Data advances by one a record
+    auto performances = [&] {
+        for (int n = 0; n < UserPerformances; ++n)
+            steps_.push_back([this, n, xv88, user, at = counter++] {
+                progress(at);
+                WriteUserPerformance(n, user(Area::UserPerformance, n));
+                if (xv88) WriteUserKeyboardSet(n, user(Area::KeyboardSet, n));
+            });
+    };
+    auto patches = [&] {
+        for (int n = 0; n < UserPatches; ++n)
+            steps_.push_back([this, n, user, at = counter++] {
+                progress(at);
+                WriteUserPatch(n, user(Area::UserPatch, n));
+            });
+    };
+    auto rhythms = [&] {
+        for (int n = 0; n < UserRhythmSets; ++n)
+            steps_.push_back([this, n, user, at = counter++] {
+                progress(at);
+                WriteUserRhythm(n, user(Area::UserRhythm, n));
+            });
+    };
+    switch (window.choice) {
+        case ReceivePerformanceBank: window.maximum = 64; performances(); break;
+        case ReceivePatchBank: window.maximum = 127; patches(); break;
+        case ReceiveRhythmBank: window.maximum = 3; rhythms(); break;
+        case ReceiveAllUser:
+            window.maximum = 195;
+            performances();
+            patches();
+            rhythms();
+            break;
+        case ReceivePerformanceBuffer:
+            window.maximum = 34;
+            steps_.push_back([this] { bufferHead(); });
+            for (int p = 0; p < PartsSent; ++p) steps_.push_back([this, p] { bufferPart(p); });
+            if (xv88)
+                steps_.push_back([this] { TransmitKeyboardSet(ed_.images.FetchRecord(Area::KeyboardSet, TempKeyboardSet)); });
+            break;
+        default: break;
+    }
+}
+
+void Transmitter::Start() {
+    if (running() || !window.startEnabled || window.choice == ReceiveNone) return;
+    window.secondButton = "STOP";
+    sending = true;
+    // Nothing looped back asks for more.
+    ed_.sequenceState = SeqIdle;
+    microsPerByte = paceOverride ? *paceOverride : (OnTheWire(ed_) ? VirtualInstrument::MicrosPerByte : 0);
+    bytesSent = 0;
+    blocksSent = 0;
+    window.progress = 0;
+    window.progressBar = 0;
+    buildSteps();
+    step_ = 0;
+    started_ = std::chrono::steady_clock::now();
+    changed();
+    ed_.scheduler->startMicros(StepTimer, 0, [this] { runStep(); });
+}
+
+// One record, then back to the event loop until the wire has carried what
+// went out so far.
+void Transmitter::runStep() {
+    if (!sending || step_ >= steps_.size()) {
+        finish();
+        return;
+    }
+    steps_[step_++]();
+    changed();
+    const auto due = started_ + std::chrono::microseconds(bytesSent * microsPerByte);
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(due - std::chrono::steady_clock::now());
+    ed_.scheduler->startMicros(StepTimer, std::max<long>(0, wait.count()), [this] { runStep(); });
+}
+
+void Transmitter::finish() {
+    ed_.scheduler->stop(StepTimer);
+    const bool completed = sending;
+    sending = false;
+    steps_.clear();
+    step_ = 0;
+    if (completed) progress(window.maximum);
+    changed();
+}
+
+bool Transmitter::SecondButton() {
+    if (window.secondButton != "STOP") return true;
+    if (sending) {
+        sending = false;  // stopped: the progress stays where the loop was
+        finish();
+    }
+    window.progressBar = 0;
+    window.secondButton = "EXIT";
+    window.choice = ReceiveNone;
+    window.startEnabled = false;
+    changed();
+    return false;
+}
+
+void Transmitter::Close() {
+    sending = false;
+    ed_.scheduler->stop(StepTimer);
+    steps_.clear();
+    step_ = 0;
+    ed_.sequencer.transferWindowOpen = false;
+    window.loaded = false;
+    changed();
+}
+
+// ---- write jobs
+
+namespace {
+Area UserAreaOf(RecordKind kind) {
+    return kind == RecordKind::Patch ? Area::UserPatch : kind == RecordKind::Rhythm ? Area::UserRhythm : Area::UserPerformance;
+}
+}  // namespace
+
+BlockRef Transmitter::EditedCommon(RecordKind kind) const {
+    if (kind == RecordKind::Patch) return {Area::PatchSlot, ed_.ctx.editSlot(), block::Common, 0};
+    if (kind == RecordKind::Rhythm) return {Area::RhythmSlot, ed_.ctx.editSlot(), block::Common, 0};
+    return {Area::TempPerformance, 0, block::Common, 0};
+}
+
+std::string Transmitter::EditedName(RecordKind kind) const {
+    const BlockRef r = EditedCommon(kind);
+    return NameText(ed_.images.FetchBlock(r.area, r.selector, block::Common, 0, 0, NameLength));
+}
+
+std::string Transmitter::RenameEdited(RecordKind kind, const std::string& text) {
+    const std::string name = NameText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const Bytes bytes(name.begin(), name.end());
+    const BlockRef r = EditedCommon(kind);
+    ed_.images.StoreBlock(r.area, r.selector, block::Common, 0, 0, bytes);
+    ed_.requests.SendEdit(r, 0, bytes);
+    return name;
+}
+
+std::vector<std::string> Transmitter::LocationTexts(RecordKind kind) const {
+    const Area user = UserAreaOf(kind);
+    std::vector<std::string> texts;
+    for (int n = 0; n < LayoutOf(user).selectors; ++n) {
+        const std::string number = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
+        texts.push_back(number + " " + NameText(ed_.images.FetchBlock(user, n, block::Common, 0, 0, NameLength)));
+    }
+    return texts;
+}
+
+void Transmitter::StartWrite(RecordKind kind, int target) {
+    const Area user = UserAreaOf(kind);
+    if (target < 0 || target >= LayoutOf(user).selectors) return;
+    const BlockRef common = EditedCommon(kind);
+    ed_.sequencer.writeTarget = target;
+    ed_.sequenceState = SeqWriteWhole;
+    ed_.images.StoreRecord(user, target, ed_.images.FetchRecord(common.area, common.selector));
+    ed_.requests.Request(common);
+}
+
+// The end of sequence state 999: the instrument's own record, just received,
+// goes to the user location.
+void Transmitter::writeWhole(Area area, int selector, int target) {
+    const Bytes record = ed_.images.FetchRecord(area, selector);
+    switch (area) {
+        case Area::PatchSlot: WriteUserPatch(target, record); return;
+        case Area::RhythmSlot: WriteUserRhythm(target, record); return;
+        case Area::TempPerformance:
+            WriteUserPerformance(target, record);
+            if (ed_.ctx.isXV88()) WriteUserKeyboardSet(target, ed_.images.FetchRecord(Area::KeyboardSet, TempKeyboardSet));
+            return;
+        default: return;
+    }
+}
+
+}  // namespace melkora

@@ -1,0 +1,105 @@
+// Sending the images back to the instrument: the block senders (one DT1 for
+// one block, stored first and looped back to the receive dispatcher when
+// asked), the record senders built on them, the transmit window's model with
+// its five choices, and the write jobs that end sequence state 999.
+//
+// A transmit runs as a chain of steps, one record each, on the editor's
+// scheduler: between records the event loop runs, so the window repaints and
+// "STOP" is seen. When the messages cross a real MIDI wire (a hardware port
+// or the virtual instrument's wire model) each step waits until the bytes
+// sent so far have left at 31,250 baud, counted from the start of the chain,
+// so the model's own time hides inside the wire time.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ground/address_map.h"
+#include "memory/sequencer.h"
+
+namespace melkora {
+
+class Editor;
+
+class Transmitter {
+public:
+    explicit Transmitter(Editor& editor);
+
+    // ---- block senders: store, send one DT1, loop back when asked
+    void SendTempPerformanceBlock(int blockNumber, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    void SendPatchBlock(int part, int blockNumber, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    void SendRhythmBlock(int part, int blockNumber, int key, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    void SendUserPerformanceBlock(int n, int blockNumber, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    void SendUserPatchParam(int n, int blockNumber, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    void SendUserRhythmBlock(int n, int blockNumber, int key, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+
+    // ---- record senders; a record is the whole record's bytes (a keyboard set: 238 bytes)
+    void TransmitPerformanceBuffer();
+    void TransmitKeyboardSet(std::span<const std::uint8_t> set);
+    void TransmitPatch(int part, std::span<const std::uint8_t> record);
+    void TransmitRhythm(int part, std::span<const std::uint8_t> record);
+    void WriteUserPerformance(int n, std::span<const std::uint8_t> record);
+    void WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set);
+    void WriteUserPatch(int n, std::span<const std::uint8_t> record);
+    void WriteUserRhythm(int n, std::span<const std::uint8_t> record);
+
+    // ---- transmit window "TRANSMIT  DATA" (choice codes as the receive window's)
+    ReceiveWindowModel window;
+    bool sending = false;  // set while a transmit loop runs; STOP clears it
+    // Called whenever the window model changed.
+    std::function<void()> onChanged;
+    void Load();
+    void Activate();
+    void Check(int choice);
+    void Start();  // ignored while a loop runs
+    // The second button; true when the window is to close.
+    bool SecondButton();
+    void Close();
+
+    // Waiting for the wire between records: microseconds a byte (0: no wait).
+    // Start sets it from the output in use unless `paceOverride` is set.
+    int microsPerByte = 0;
+    std::optional<int> paceOverride;
+    // Bytes of the messages sent by the current or last loop, and DT1 messages.
+    long bytesSent = 0;
+    long blocksSent = 0;
+    bool running() const { return !steps_.empty(); }
+
+    // ---- write jobs "WR_PT_XV", "WR_RM_XV", "WR_PF_XV" (pass: user location)
+    // Starts the write of the record being edited to location `target`.
+    void StartWrite(RecordKind kind, int target);
+    // The write window's rename box: the record being edited (the current
+    // part's or the mode's patch or rhythm set, or the performance).
+    BlockRef EditedCommon(RecordKind kind) const;
+    std::string EditedName(RecordKind kind) const;
+    // Stores the text's first 12 characters, padded with blanks, as the
+    // record's name and sends them as one DT1; returns the name.
+    std::string RenameEdited(RecordKind kind, const std::string& text);
+    // "USER:001 name" for every user location of the kind.
+    std::vector<std::string> LocationTexts(RecordKind kind) const;
+
+private:
+    void send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
+    // The blocks of a record in record order, the patch's by its structure byte.
+    void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon);
+    void sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, bool loopBack);
+    void writeWhole(Area area, int selector, int target);
+    void bufferHead();
+    void bufferPart(int p);
+    void buildSteps();
+    void runStep();
+    void finish();
+    void changed();
+    void progress(int value);
+
+    Editor& ed_;
+    std::vector<std::function<void()>> steps_;
+    std::size_t step_ = 0;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace melkora

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "memory/transmit.h"
+#include "responder.h"
+
+using namespace melkora;
+using melkora::testing::Responder;
+
+namespace {
+
+using Chain = std::vector<BlockRef>;
+
+void Add(Chain& c, Area a, int sel, std::initializer_list<int> blocks) {
+    for (int b : blocks) c.push_back({a, sel, b, 0});
+}
+void AddRun(Chain& c, Area a, int sel, int b, int count) {
+    for (int i = 0; i < count; ++i) c.push_back({a, sel, b, i});
+}
+Chain Patch(Area area, int n, int structure) {
+    Chain c;
+    Add(c, area, n, {block::Common, block::Mfx, block::Chorus, block::Reverb});
+    if (structure == 0) {
+        Add(c, area, n, {block::Tmt});
+        AddRun(c, area, n, block::Tone, 4);
+    } else {
+        AddRun(c, area, n, block::SKey, 88);
+    }
+    return c;
+}
+Chain Rhythm(Area area, int n) {
+    Chain c;
+    Add(c, area, n, {block::Common, block::Mfx, block::Chorus, block::Reverb});
+    AddRun(c, area, n, block::Key, 88);
+    return c;
+}
+void Append(Chain& c, const Chain& more) { c.insert(c.end(), more.begin(), more.end()); }
+
+std::string Text(const BlockRef& r) {
+    return std::to_string(static_cast<int>(r.area)) + "/" + std::to_string(r.selector) + "/" + std::to_string(r.block) +
+           "/" + std::to_string(r.index);
+}
+
+// The editor with its images filled; every DT1 sent is kept with the block it addresses.
+struct Transmit : ::testing::Test {
+    Editor ed;
+    Responder inst{ed};
+    std::vector<BlockLocation> sentTo;
+    std::vector<Bytes> sentData;
+    void SetUp() override {
+        melkora::testing::FillInstrument(ed.images, 11);
+        ed.link.onSent = [this](const Bytes& m) {
+            if (m.size() < 12 || m[5] != CmdDT1) return;
+            const auto where = DecodeAddress({m[6], m[7], m[8], m[9]});
+            ASSERT_TRUE(where);
+            sentTo.push_back(*where);
+            sentData.emplace_back(m.begin() + 10, m.end() - 2);
+        };
+    }
+    void run(int choice) {
+        Transmitter& t = ed.transmit;
+        t.Load();
+        t.Activate();
+        t.Check(choice);
+        t.Start();
+        ed.manualScheduler.runAll();
+    }
+    // The blocks sent that belong to `area` / `selector` (-1: any), in order.
+    Chain sentBlocks(Area area, int selector = -1) const {
+        Chain c;
+        for (const BlockLocation& l : sentTo)
+            if (l.ref.area == area && (selector < 0 || l.ref.selector == selector)) c.push_back(l.ref);
+        return c;
+    }
+    void expectChain(const Chain& got, const Chain& expected) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(Text(got[i]), Text(expected[i])) << "block " << i;
+    }
+};
+
+TEST_F(Transmit, BlockSendersStoreAddressAndLoopBackWhenAsked) {
+    const Bytes bytes{1, 2, 3};
+    using Call = std::function<void(Transmitter&, bool)>;
+    const struct {
+        int mode;
+        Call send;
+        BlockRef stored;
+        std::uint8_t a1, a2;  // first address bytes
+    } cases[] = {
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendTempPerformanceBlock(block::Part, 3, 4, bytes, l); },
+         {Area::TempPerformance, 0, block::Part, 3}, 0x10, 0x00},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendTempPerformanceBlock(block::Zone, 2, 0, bytes, l); },
+         {Area::KeyboardSet, TempKeyboardSet, block::Zone, 2}, 0x10, 0x00},
+        {PatchMode, [&](Transmitter& t, bool l) { t.SendPatchBlock(5, block::Tone, 1, 2, bytes, l); },
+         {Area::PatchSlot, ModeSlot, block::Tone, 1}, 0x1F, 0x00},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendPatchBlock(5, block::Tone, 1, 2, bytes, l); },
+         {Area::PatchSlot, 5, block::Tone, 1}, BlockAddress({Area::PatchSlot, 5})[0], BlockAddress({Area::PatchSlot, 5})[1]},
+        {RhythmMode, [&](Transmitter& t, bool l) { t.SendRhythmBlock(5, block::Key, 3, 0, bytes, l); },
+         {Area::RhythmSlot, ModeSlot, block::Key, 3}, 0x1F, 0x10},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserPerformanceBlock(9, block::Keyboard, 0, 0, bytes, l); },
+         {Area::KeyboardSet, 9, block::Keyboard, 0}, 0x20, 9},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserPatchParam(17, block::SKey, 80, 0, bytes, l); },
+         {Area::UserPatch, 17, block::SKey, 80}, 0x30, 17},
+        {PerformanceMode, [&](Transmitter& t, bool l) { t.SendUserRhythmBlock(2, block::Key, 3, 0, bytes, l); },
+         {Area::UserRhythm, 2, block::Key, 3}, 0x40, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Text(c.stored));
+        ed.ctx.mode = c.mode;
+        for (const bool loopBack : {false, true}) {
+            ed.dispatcher.setStatusText("before");
+            ed.dispatcher.parameterQueue.clear();
+            c.send(ed.transmit, loopBack);
+            ASSERT_FALSE(sentTo.empty());
+            EXPECT_EQ(Text(sentTo.back().ref), Text(c.stored));
+            const Address a = BlockAddress(c.stored, sentTo.back().offset);
+            EXPECT_EQ(a[0], c.a1);
+            EXPECT_EQ(a[1], c.a2);
+            EXPECT_EQ(ed.images.FetchBlock(c.stored.area, c.stored.selector, c.stored.block, c.stored.index,
+                                           sentTo.back().offset, 3), bytes);
+            // Looped back, the dispatcher takes it as received: a block shows
+            // its text, a part of a block waits in the parameter queue.
+            EXPECT_EQ(ed.dispatcher.StatusText() != "before" || !ed.dispatcher.parameterQueue.empty(), loopBack);
+        }
+    }
+}
+
+TEST_F(Transmit, PatchBankSendsTheBlocksTheStructureByteNames) {
+    melkora::testing::SetPatchStructure(ed.images, Area::UserPatch, 5, 1);
+    melkora::testing::SetPatchStructure(ed.images, Area::UserPatch, 6, 0);
+    run(ReceivePatchBank);
+    expectChain(sentBlocks(Area::UserPatch, 5), Patch(Area::UserPatch, 5, 1));
+    expectChain(sentBlocks(Area::UserPatch, 6), Patch(Area::UserPatch, 6, 0));
+    // Every block goes out with the bytes the user image holds.
+    for (std::size_t i = 0; i < sentTo.size(); ++i) {
+        const BlockRef& r = sentTo[i].ref;
+        EXPECT_EQ(sentData[i], ed.images.FetchBlock(r.area, r.selector, r.block, r.index, 0, RequestSize(r)));
+    }
+    EXPECT_EQ(ed.transmit.window.progressBar, 127);
+    EXPECT_FALSE(ed.transmit.sending);
+    EXPECT_EQ(ed.transmit.window.secondButton, "STOP");
+}
+
+TEST_F(Transmit, PerformanceBufferSendsSixteenPartsAndWhatTheirBankSelectsNames) {
+    // Parts 1..4 play a patch, a rhythm set, nothing and a patch; the rest nothing.
+    const int msb[32] = {87, 86, 0, 121};
+    for (int p = 0; p < 32; ++p) melkora::testing::SetPartBank(ed.images, p, msb[p]);
+    melkora::testing::SetPatchStructure(ed.images, Area::PatchSlot, 0, 0);
+    melkora::testing::SetPatchStructure(ed.images, Area::PatchSlot, 3, 1);
+    for (const bool xv88 : {true, false}) {
+        SCOPED_TRACE(xv88);
+        sentTo.clear();
+        ed.ctx.model = xv88 ? "XV-88" : "XV-3080";
+        run(ReceivePerformanceBuffer);
+        Chain expected;
+        Add(expected, Area::TempPerformance, 0, {block::Common, block::Mfx, block::Chorus, block::Reverb});
+        AddRun(expected, Area::TempPerformance, 0, block::Midi, 16);
+        for (int p = 0; p < 16; ++p) {
+            expected.push_back({Area::TempPerformance, 0, block::Part, p});
+            if (p == 0) Append(expected, Patch(Area::PatchSlot, 0, 0));
+            if (p == 1) Append(expected, Rhythm(Area::RhythmSlot, 1));
+            if (p == 3) Append(expected, Patch(Area::PatchSlot, 3, 1));
+        }
+        if (xv88) {
+            Add(expected, Area::KeyboardSet, TempKeyboardSet, {block::Keyboard});
+            AddRun(expected, Area::KeyboardSet, TempKeyboardSet, block::Zone, 16);
+        }
+        Chain got;
+        for (const BlockLocation& l : sentTo) got.push_back(l.ref);
+        expectChain(got, expected);
+        ed.transmit.SecondButton();
+        ed.transmit.Close();
+    }
+}
+
+TEST_F(Transmit, PerformanceBankWritesKeyboardSetNToUserPerformanceNOnTheXV88) {
+    for (const bool xv88 : {true, false}) {
+        SCOPED_TRACE(xv88);
+        sentTo.clear();
+        sentData.clear();
+        ed.ctx.model = xv88 ? "XV-88" : "XV-3080";
+        run(ReceivePerformanceBank);
+        int keyboardBlocks = 0;
+        for (std::size_t i = 0; i < sentTo.size(); ++i) {
+            const BlockRef& r = sentTo[i].ref;
+            if (r.area != Area::KeyboardSet) continue;
+            ++keyboardBlocks;
+            // 20 n 40 00 and 20 n 5z 00: user performance n, keyboard set n's bytes.
+            const Address a = BlockAddress(r);
+            EXPECT_EQ(a[0], 0x20);
+            EXPECT_EQ(a[1], r.selector);
+            EXPECT_EQ(sentData[i], ed.images.FetchBlock(r.area, r.selector, r.block, r.index, 0, 14));
+        }
+        EXPECT_EQ(keyboardBlocks, xv88 ? 64 * 17 : 0);
+        EXPECT_EQ(sentBlocks(Area::UserPerformance).size(), 64u * (4 + 16 + 16));
+        ed.transmit.SecondButton();
+        ed.transmit.Close();
+    }
+}
+
+TEST_F(Transmit, StopEndsTheLoopAfterTheRecordUnderWay) {
+    ed.transmit.Load();
+    ed.transmit.Check(ReceiveAllUser);
+    ed.transmit.Start();
+    for (int i = 0; i < 3; ++i) ed.manualScheduler.runNext();
+    // Three records went out, one a step; progress shows the third's number.
+    EXPECT_EQ(ed.transmit.window.progress, 2);
+    EXPECT_EQ(sentBlocks(Area::UserPerformance).size(), 3u * (4 + 16 + 16));
+    const std::size_t sent = sentTo.size();
+    EXPECT_FALSE(ed.transmit.SecondButton());
+    ed.manualScheduler.runAll();
+    EXPECT_EQ(sentTo.size(), sent);
+    EXPECT_EQ(ed.transmit.window.secondButton, "EXIT");
+    EXPECT_FALSE(ed.transmit.window.startEnabled);
+    EXPECT_TRUE(ed.transmit.SecondButton());  // EXIT closes
+}
+
+TEST_F(Transmit, WriteJobWithoutAnswerStaysInState999AndWritesNothing) {
+    ed.ctx.mode = PatchMode;
+    ASSERT_TRUE(ed.sequencer.RunProgressJob("WR_PT_XV", 16));
+    EXPECT_EQ(ed.sequenceState, SeqWriteWhole);
+    EXPECT_EQ(ed.sequencer.writeTarget, 16);
+    ASSERT_EQ(inst.asked.size(), 1u);
+    EXPECT_EQ(Text(inst.asked[0]), Text({Area::PatchSlot, ModeSlot, block::Common, 0}));
+    // The editor's copy went to user patch 17 at once; nothing was sent to the instrument.
+    EXPECT_EQ(ed.images.FetchRecord(Area::UserPatch, 16), ed.images.FetchRecord(Area::PatchSlot, ModeSlot));
+    EXPECT_TRUE(sentTo.empty());
+}
+
+TEST_F(Transmit, WriteJobWritesTheRecordTheInstrumentSentBack) {
+    struct Case {
+        const char* job;
+        int mode;
+        int target;
+        Area user;
+    } cases[] = {
+        {"WR_PT_XV", PatchMode, 16, Area::UserPatch},
+        {"WR_RM_XV", RhythmMode, 2, Area::UserRhythm},
+        {"WR_PF_XV", PerformanceMode, 40, Area::UserPerformance},
+    };
+    melkora::testing::FillInstrument(inst.memory, 5);
+    melkora::testing::SetPatchStructure(inst.memory, Area::PatchSlot, ModeSlot, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        sentTo.clear();
+        sentData.clear();
+        ed.ctx.mode = c.mode;
+        ed.sequencer.RunProgressJob(c.job, c.target);
+        inst.pump();
+        EXPECT_EQ(ed.sequenceState, SeqIdle);
+        const Chain written = sentBlocks(c.user, c.target);
+        ASSERT_FALSE(written.empty());
+        for (std::size_t i = 0; i < sentTo.size(); ++i) {
+            const BlockRef& r = sentTo[i].ref;
+            ASSERT_TRUE(r.area == c.user || r.area == Area::KeyboardSet) << Text(r);
+            // What goes out is the instrument's own record, now in the user image too.
+            const Area from = r.area == Area::UserPatch ? Area::PatchSlot : r.area == Area::UserRhythm ? Area::RhythmSlot
+                              : r.area == Area::KeyboardSet ? Area::KeyboardSet : Area::TempPerformance;
+            const int fromSel = from == Area::KeyboardSet ? TempKeyboardSet : from == Area::TempPerformance ? 0 : ModeSlot;
+            EXPECT_EQ(sentData[i], inst.memory.FetchBlock(from, fromSel, r.block, r.index, 0, RequestSize(r))) << Text(r);
+            EXPECT_EQ(sentData[i], ed.images.FetchBlock(r.area, r.selector, r.block, r.index, 0, RequestSize(r)));
+        }
+    }
+    EXPECT_EQ(sentBlocks(Area::KeyboardSet, 40).size(), 17u);  // the XV-88's keyboard set with the performance
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <QLayout>
+#include <QListWidget>
+#include <QtTest>
+
+#include "../memory/responder.h"
+#include "memory/ui/progress_window.h"
+#include "memory/ui/receive_window.h"
+#include "memory/ui/transmit_window.h"
+#include "memory/ui/write_window.h"
+#include "patch/ui/patch_window.h"
+#include "patch/ui/patch_windows.h"
+#include "patch/ui/tone_windows.h"
+#include "shell/editor.h"
+#include "shell/ui/controls.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/qt_scheduler.h"
+
+using namespace melkora;
+
+namespace {
+
+// A click where a check box takes it: on its indicator.
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+// The bytes of a patch record its structure uses: common, effects, and the
+// tone mix table with its tones or the split keys.
+Bytes UsedPatchBytes(const Bytes& record) {
+    Bytes used(record.begin(), record.begin() + 359);
+    if (record[13] == 0) used.insert(used.end(), record.begin() + 359, record.begin() + 948);
+    else used.insert(used.end(), record.begin() + 948, record.end());
+    return used;
+}
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int painted = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++painted;
+        return false;
+    }
+};
+
+}  // namespace
+
+class TransmitWindowsTest : public QObject {
+    Q_OBJECT
+
+    // The editor on the Qt event loop against the built-in instrument.
+    struct Fixture {
+        QtScheduler timers;
+        Editor ed;
+        std::unique_ptr<MainWindow> frame;
+        TransmitWindow* transmit = nullptr;
+        explicit Fixture(bool wire = false) {
+            ed.scheduler = &timers;
+            melkora::testing::FillInstrument(ed.images, 4);
+            ed.midi.Load();  // the built-in virtual instrument
+            ed.uiQueue.runPending();
+            ed.virtualXV.wire.enabled = wire;
+            frame = std::make_unique<MainWindow>(ed);
+            InstallReceiveWindows(ed, *frame);
+            InstallTransmitWindows(ed, *frame);
+            transmit = frame->findChild<TransmitWindow*>("Com_Trn");
+        }
+        void openFromMenu() { frame->entry("mnuTransmit")->trigger(); }
+    };
+
+private slots:
+    void layoutAndChoices() {
+        Fixture f;
+        QVERIFY(f.transmit);
+        QCOMPARE(f.frame->entry("mnuTransmit")->shortcut(), QKeySequence("Ctrl+T"));
+        f.ed.ctx.mode = PatchMode;
+        f.openFromMenu();
+        QVERIFY(f.transmit->isVisible() && f.transmit->isModal());
+        QCOMPARE(f.transmit->findChild<QLabel*>("Header")->text(), QString("TRANSMIT  DATA"));
+        const struct {
+            int code;
+            const char* caption;
+            const char* tip;
+        } order[] = {{4, "All Performance Buffer Data", ""},
+                     {1, "Performance User Bank", "Receiving Time Aprx: 1 min 52 sec"},
+                     {2, "Patch User Bank", "Receiving Time Aprx: 66 sec to 2 min"},
+                     {3, "Rhythm User Bank", "Receiving Time Aprx: 33 sec."},
+                     {5, "All User Data", ""}};
+        int previous = -1;
+        for (const auto& c : order) {
+            QCheckBox* box = f.transmit->choiceBox(c.code);
+            QCOMPARE(box->text(), QString(c.caption));
+            QCOMPARE(box->toolTip(), QString(c.tip));
+            const int at = f.transmit->layout()->indexOf(box);
+            QVERIFY(at > previous);
+            previous = at;
+        }
+        // Outside performance mode the buffer is not to be chosen.
+        QVERIFY(!f.transmit->choiceBox(ReceivePerformanceBuffer)->isEnabled());
+        QVERIFY(!f.transmit->startButton()->isEnabled());
+        ClickBox(f.transmit->choiceBox(ReceivePatchBank));
+        ClickBox(f.transmit->choiceBox(ReceiveRhythmBank));
+        QVERIFY(f.transmit->choiceBox(ReceiveRhythmBank)->isChecked());
+        QVERIFY(!f.transmit->choiceBox(ReceivePatchBank)->isChecked());
+        QVERIFY(f.transmit->startButton()->isEnabled());
+        QVERIFY(f.ed.sequencer.transferWindowOpen);
+        QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);  // CANCEL
+        QVERIFY(!f.transmit->isVisible());
+        QVERIFY(!f.ed.sequencer.transferWindowOpen);
+    }
+
+    // "All User Data" over the modelled wire: the bar repaints as records
+    // go out, and STOP ends the loop with the record under way complete.
+    void stopEndsTheLoopWithinOneRecordWhileTheWindowRepaints() {
+        Fixture f(true);
+        f.openFromMenu();
+        PaintCounter paints;
+        f.transmit->progressBar()->installEventFilter(&paints);
+        ClickBox(f.transmit->choiceBox(ReceiveAllUser));
+        QTest::mouseClick(f.transmit->startButton(), Qt::LeftButton);
+        QCOMPARE(f.transmit->secondButton()->text(), QString("STOP"));
+        QCOMPARE(f.ed.transmit.microsPerByte, VirtualInstrument::MicrosPerByte);
+        const int paintedAtStart = paints.painted;
+        QTRY_VERIFY_WITH_TIMEOUT(f.ed.transmit.window.progress >= 2, 20000);
+        QVERIFY(paints.painted > paintedAtStart);
+        QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);  // STOP
+        const long sent = f.ed.transmit.blocksSent;
+        const int records = f.ed.transmit.window.progress + 1;
+        // A user performance with its keyboard set is 36 + 17 blocks; no record is cut.
+        QCOMPARE(sent, records * 53L);
+        QVERIFY(records < 64);
+        QTest::qWait(1500);  // longer than a record takes on the wire
+        QCOMPARE(f.ed.transmit.blocksSent, sent);
+        QVERIFY(!f.ed.transmit.sending);
+        QCOMPARE(f.transmit->secondButton()->text(), QString("EXIT"));
+        QVERIFY(!f.transmit->startButton()->isEnabled());
+        // What went out is in the instrument: everything up to part 16.
+        const int sentBytes = MemoryImages::ImageOffset(Area::UserPerformance, 0, block::Part, 16);
+        for (int n = 0; n < records; ++n)
+            QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::UserPerformance, n, block::Common, 0, 0, sentBytes),
+                     f.ed.images.FetchBlock(Area::UserPerformance, n, block::Common, 0, 0, sentBytes));
+        QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);  // EXIT
+        QVERIFY(!f.transmit->isVisible());
+    }
+
+    // F_Patch's WRITE: the rename box cuts at 12 and pads to 12, "Write" without a
+    // location makes the label bold, and the write to user patch 17 leaves the
+    // instrument's user patch 17 equal to its own mode patch.
+    void writeFromThePatchWindow() {
+        Fixture f;
+        InstallPatchWindows(f.ed, *f.frame);
+        InstallToneWindows(f.ed, *f.frame);
+        InstallPatchWindow(f.ed, *f.frame);
+        f.frame->resize(1200, 900);
+        f.frame->show();
+        f.frame->SelectMode(PatchMode);
+        // Patch mode asks the instrument for its mode patch first (a job 10 ms on).
+        ProgressWindow* progress = ProgressWindow::of(f.frame.get());
+        QTest::qWait(100);
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        auto* patch = f.frame->findChild<PatchWindow*>("F_Patch");
+        QTest::mouseClick(patch->findChild<QPushButton*>("PC_CmA1"), Qt::LeftButton);
+        auto* write = f.frame->findChild<WriteWindow*>("WriteToXV");
+        QVERIFY(write->isVisible());
+        QCOMPARE(write->windowTitle(), QString("Write Patch to XV-88"));
+        QCOMPARE(write->renameBox()->toolTip(), QString("Rename"));
+        QCOMPARE(write->locations()->count(), 128);
+        const std::string name16 = NameText(f.ed.images.FetchBlock(Area::UserPatch, 16, block::Common, 0, 0, 12));
+        QCOMPARE(write->locations()->item(16)->text(), QString::fromLatin1(("USER:017 " + name16).c_str()));
+
+        std::vector<Bytes> sent;
+        f.ed.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
+        const struct {
+            const char* typed;
+            const char* stored;
+        } names[] = {{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"}, {"Pads5", "Pads5       "}};
+        for (const auto& c : names) {
+            write->renameBox()->selectAll();
+            QTest::keyClicks(write->renameBox(), c.typed);
+            QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString(c.stored));
+            const Bytes expected = BuildDT1(f.ed.link.deviceId(), {0x1F, 0, 0, 0}, Bytes(c.stored, c.stored + 12));
+            QCOMPARE(sent.back(), expected);
+        }
+        QVERIFY(!write->locationLabel()->font().bold());
+        QTest::mouseClick(write->writeButton(), Qt::LeftButton);
+        QVERIFY(write->locationLabel()->font().bold());
+        QVERIFY(write->isVisible());
+
+        write->locations()->scrollToItem(write->locations()->item(16));
+        QTest::mouseClick(write->locations()->viewport(), Qt::LeftButton, {},
+                          write->locations()->visualItemRect(write->locations()->item(16)).center());
+        QTest::mouseClick(write->writeButton(), Qt::LeftButton);
+        QVERIFY(!write->isVisible());
+        // The progress window runs the job; the instrument's answers come through the UI queue.
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequencer.writeTarget == 16 && f.ed.sequenceState == SeqIdle));
+        QVERIFY(!progress->isVisible());
+        const MemoryImages& inst = f.ed.virtualXV.memory;
+        const Bytes own = UsedPatchBytes(inst.FetchRecord(Area::PatchSlot, ModeSlot));
+        QCOMPARE(UsedPatchBytes(inst.FetchRecord(Area::UserPatch, 16)), own);
+        QCOMPARE(UsedPatchBytes(f.ed.images.FetchRecord(Area::UserPatch, 16)), own);
+        QCOMPARE(QString::fromLatin1(NameText(inst.FetchRecord(Area::UserPatch, 16)).c_str()), QString("Pads5       "));
+    }
+};
+
+QTEST_MAIN(TransmitWindowsTest)
+#include "transmit_windows_test.moc"
