@@ -228,11 +228,16 @@ void EffectOps::ShowChorusSection(int start, std::span<const std::uint8_t> data)
     if (!loaded(EffectKind::Chorus)) return;
     DisplayGuard guard(ctx_);
     const int end = start + static_cast<int>(data.size());
-    using Apply = bool (EffectOps::*)(int, const void*);
-    constexpr Apply heads[] = {&EffectOps::ApplyChorusType, &EffectOps::ApplyChorusLevel, &EffectOps::ApplyChorusOutput,
-                               &EffectOps::ApplyChorusSelect};
-    for (int offset = start; offset < end && offset < chorus::FirstSlot; ++offset)
-        (this->*heads[offset])(byte(EffectKind::Chorus, offset), nullptr);
+    for (int offset = start; offset < end && offset < chorus::FirstSlot; ++offset) {
+        const int v = byte(EffectKind::Chorus, offset);
+        switch (offset) {
+            case chorus::Type: ApplyChorusType(v); break;
+            case chorus::Level: ApplyChorusLevel(v); break;
+            case chorus::Output: ApplyChorusOutput(v); break;
+            case chorus::Select: ApplyChorusSelect(v); break;
+            default: break;
+        }
+    }
     const BlockRef ref = target(EffectKind::Chorus);
     EachSlot(start, end, chorus::FirstSlot, ChorusSlots, [&](int s) {
         const int control = ChorusControl(chorusType_, s);
@@ -248,10 +253,15 @@ void EffectOps::ShowReverbSection(int start, std::span<const std::uint8_t> data)
     if (!loaded(EffectKind::Reverb)) return;
     DisplayGuard guard(ctx_);
     const int end = start + static_cast<int>(data.size());
-    using Apply = bool (EffectOps::*)(int, const void*);
-    constexpr Apply heads[] = {&EffectOps::ApplyReverbType, &EffectOps::ApplyReverbLevel, &EffectOps::ApplyReverbOutput};
-    for (int offset = start; offset < end && offset < reverb::FirstSlot; ++offset)
-        (this->*heads[offset])(byte(EffectKind::Reverb, offset), nullptr);
+    for (int offset = start; offset < end && offset < reverb::FirstSlot; ++offset) {
+        const int v = byte(EffectKind::Reverb, offset);
+        switch (offset) {
+            case reverb::Type: ApplyReverbType(v); break;
+            case reverb::Level: ApplyReverbLevel(v); break;
+            case reverb::Output: ApplyReverbOutput(v); break;
+            default: break;
+        }
+    }
     const BlockRef ref = target(EffectKind::Reverb);
     EachSlot(start, end, reverb::FirstSlot, ReverbControls, [&](int s) {
         const Bytes quad = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, reverb::Slot(s), 4);
