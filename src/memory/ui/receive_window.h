@@ -3,22 +3,16 @@
 // progress bar. Everything it shows comes from the sequencer's receive model.
 #pragma once
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
-#include <array>
-
 #include "ground/view_events.h"
+#include "memory/ui/transfer_window.h"
 
 namespace melkora {
 
 class Editor;
 class MainWindow;
-class TransferProgress;
 class ProgressWindow;
 
-class ReceiveWindow : public QDialog, public ViewListener {
+class ReceiveWindow : public TransferWindow, public ViewListener {
     Q_OBJECT
 public:
     explicit ReceiveWindow(Editor& editor, QWidget* parent = nullptr);
@@ -27,13 +21,6 @@ public:
     // What the menu entry does: clears the display flag and the last choice,
     // then shows the window modally.
     void openFromMenu();
-
-    // The check box of a choice code (1..5).
-    QCheckBox* choiceBox(int choice) const { return boxes_.at(choice); }
-    QPushButton* startButton() const { return start_; }
-    QPushButton* secondButton() const { return second_; }
-    QString statusLine() const { return status_->text(); }
-    TransferProgress* progressBar() const { return bar_; }
 
     // ViewListener
     void receiveWindowChanged() override;
@@ -44,15 +31,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void refresh();
-
     Editor& editor_;
-    std::array<QCheckBox*, 6> boxes_{};  // by choice code; 0 unused
-    QPushButton* start_;
-    QPushButton* second_;
-    QLabel* status_;
-    TransferProgress* bar_;
-    bool refreshing_ = false;
 };
 
 struct ReceiveWindows {
