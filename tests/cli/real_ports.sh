@@ -6,7 +6,6 @@
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
-server="melkora-cli-test-$$"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
@@ -28,8 +27,23 @@ grep -q '^melkora-cli instrument: no MIDI system here can make virtual ports' "$
   fail "instrument without a MIDI system said: $(cat "$work/none.err")"
 
 command -v jackd >/dev/null || skip "no jackd"
-jackd -S --no-realtime -n "$server" -d dummy -r 48000 -p 64 >"$work/jackd.log" 2>&1 &
-jack=$!
+# Server names come from a small fixed set, shared with the other real-port
+# tests: a server killed without its clean-up keeps its entry in JACK's
+# registry of eight servers, and only a later server of the same name
+# reclaims it.
+start_jack() {
+  for slot in 0 1 2 3 4 5 6 7; do
+    server="melkora-test-$slot"
+    jackd -S --no-realtime -n "$server" -d dummy -r 48000 -p 64 >"$work/jackd.log" 2>&1 &
+    jack=$!
+    sleep 0.3
+    kill -0 "$jack" 2>/dev/null && return 0
+    wait "$jack" 2>/dev/null || true
+    grep -q "Too many servers" "$work/jackd.log" &&
+      skip "JACK's registry of eight servers is full, of servers that may have ended without clean-up: start and stop jackd once under each name it holds (strings /dev/shm/jack-shm-registry)"
+  done  # a server of this name runs: the next name
+}
+start_jack
 export JACK_DEFAULT_SERVER=$server
 
 # Starts the instrument with the given options and waits for the port name
