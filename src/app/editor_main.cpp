@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     melkora::StoreDemoPatches(editor.virtualXV.memory);
     melkora::StoreDemoPerformance(editor.virtualXV.memory);
     auto loadMainWindow = [&] {
+        editor.ctx.mode = melkora::NoMode;  // until the user picks a mode
         editor.link.setDeviceId(melkora::DefaultDeviceId);
         editor.player.setPlayVelocity(100);
         frame = std::make_unique<melkora::MainWindow>(editor);

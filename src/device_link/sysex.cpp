@@ -44,12 +44,14 @@ Bytes BuildRQ1(std::uint8_t deviceId, const Address& address, const Address& siz
 }
 
 std::string ByteText(std::span<const std::uint8_t> message) {
+    // Hexadecimal without leading zeros, each byte followed by a comma.
+    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(message.size() * 3);
-    char buf[8];
     for (std::uint8_t b : message) {
-        std::snprintf(buf, sizeof buf, "%X,", b);
-        text += buf;
+        if (b >= 0x10) text += Digits[b >> 4];
+        text += Digits[b & 0x0F];
+        text += ',';
     }
     return text;
 }

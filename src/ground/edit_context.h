@@ -11,7 +11,9 @@ namespace melkora {
 // Every model other than the XV-3080 is taken for the XV-88.
 inline bool IsXV88Model(std::string_view model) { return model != "XV-3080"; }
 
-enum EditMode { PerformanceMode = 1, PatchMode = 2, RhythmMode = 3 };
+// NoMode: at start-up, until the user picks a mode; the patch and rhythm
+// editors are not shown then, so nothing edits a patch or rhythm slot.
+enum EditMode { NoMode = 0, PerformanceMode = 1, PatchMode = 2, RhythmMode = 3 };
 
 struct EditContext {
     int mode = PerformanceMode;

@@ -74,6 +74,23 @@ private slots:
         QCOMPARE(f.frame.child("E_Tone")->x(), f.frame.child("F_Patch")->geometry().right() + 1);
     }
 
+    // At start no mode is chosen: the system window comes and goes without
+    // choosing one or telling the instrument anything.
+    void systemWindowLeavesTheStartModeUnchosen() {
+        Fixture f;
+        f.editor.ctx.mode = NoMode;
+        for (const char* n : {"A_SYS", "A_Tune", "F_Patch", "E_Tone", "Bn_PATCH"}) f.add(n);
+        f.frame.showChild("A_Tune");
+        f.frame.SelectMode(0);
+        QCOMPARE(visibleChildren(f.frame), QStringList{"A_SYS"});
+        QCOMPARE(f.editor.ctx.mode, int(NoMode));
+        QVERIFY(f.out.sysex.empty());
+
+        f.frame.SelectMode(2);
+        QCOMPARE(visibleChildren(f.frame), (QStringList{"Bn_PATCH", "E_Tone", "F_Patch"}));
+        QCOMPARE(f.editor.ctx.mode, 2);
+    }
+
     void modesWithoutTheirWindowsStillSwitchAndSend() {
         Fixture f;
         QSignalSpy changed(&f.frame, &MainWindow::modeChanged);
