@@ -169,7 +169,8 @@ void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
     const Address address{body[0], body[1], body[2], body[3]};
     const std::span<const std::uint8_t> payload = body.subspan(4);
     if (m[5] == CmdDT1) {
-        if (!write(address, payload)) ignore();
+        if (!write(address, payload)) return ignore();
+        followSelection(address, payload.size());
         return;
     }
     if (m[5] == CmdRQ1 && payload.size() == 4) {
@@ -181,6 +182,33 @@ void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
         return;
     }
     ignore();
+}
+
+// The bank select and program bytes of the system block: a user entry
+// selected there becomes the temporary one, as on the instrument.
+void VirtualInstrument::followSelection(const Address& address, std::size_t size) {
+    constexpr int PerformanceSelect = 14, PatchSelect = 18;  // MSB, LSB, program
+    constexpr int UserPerformanceMsb = 85, UserRhythmMsb = 86, UserPatchMsb = 87;
+    const auto loc = DecodeAddress(address);
+    if (!loc || loc->ref.area != Area::System || loc->ref.block != block::Common) return;
+    auto touched = [&](int first) { return loc->offset <= first + 2 && loc->offset + static_cast<long>(size) > first; };
+    // The program of a user select (LSB 0), or -1.
+    auto userProgram = [&](int first, int msb, int entries) {
+        const Bytes s = memory.FetchBlock(Area::System, 0, block::Common, 0, first, 3);
+        return s.size() == 3 && s[0] == msb && s[1] == 0 && s[2] < entries ? int{s[2]} : -1;
+    };
+    if (touched(PerformanceSelect)) {
+        if (const int n = userProgram(PerformanceSelect, UserPerformanceMsb, UserPerformances); n >= 0) {
+            memory.StoreRecord(Area::TempPerformance, 0, memory.FetchRecord(Area::UserPerformance, n));
+            memory.StoreRecord(Area::KeyboardSet, TempKeyboardSet, memory.FetchRecord(Area::KeyboardSet, n));
+        }
+    }
+    if (touched(PatchSelect)) {
+        if (const int n = userProgram(PatchSelect, UserPatchMsb, UserPatches); n >= 0)
+            memory.StoreRecord(Area::PatchSlot, ModeSlot, memory.FetchRecord(Area::UserPatch, n));
+        if (const int n = userProgram(PatchSelect, UserRhythmMsb, UserRhythmSets); n >= 0)
+            memory.StoreRecord(Area::RhythmSlot, ModeSlot, memory.FetchRecord(Area::UserRhythm, n));
+    }
 }
 
 bool VirtualInstrument::PanelEdit(const Address& address, std::span<const std::uint8_t> data) {

@@ -113,6 +113,7 @@ private:
     class Backend;
 
     void transmit(Bytes message, std::size_t requestLength);
+    void followSelection(const Address& address, std::size_t size);
     void deliverToListeners(const Bytes& message);
     void startWireTimer();
     void ignore() { ++ignored_; }

@@ -121,6 +121,41 @@ TEST_F(XvFixture, StoresDataSetsAcrossCarries) {
     }
 }
 
+// Selecting a user entry through the system block makes it the temporary
+// one; preset banks and programs beyond the user entries change nothing.
+TEST_F(XvFixture, UserSelectsLoadTheEntryIntoTheTemporaryMemory) {
+    for (int n : {2, 3}) {
+        xv.memory.StoreRecord(Area::UserPatch, n, Pattern(RecordSize(RecordKind::Patch), n));
+        xv.memory.StoreRecord(Area::UserRhythm, n, Pattern(RecordSize(RecordKind::Rhythm), 10 + n));
+        xv.memory.StoreRecord(Area::UserPerformance, n, Pattern(RecordSize(RecordKind::Performance), 20 + n));
+        xv.memory.StoreRecord(Area::KeyboardSet, n, Pattern(KeyboardSetSize, 30 + n));
+    }
+    const struct {
+        std::uint8_t offset;
+        Bytes select;
+        Area from, to;
+        int toSelector;
+    } cases[] = {
+        {0x12, {87, 0, 2}, Area::UserPatch, Area::PatchSlot, ModeSlot},
+        {0x12, {86, 0, 3}, Area::UserRhythm, Area::RhythmSlot, ModeSlot},
+        {0x0E, {85, 0, 2}, Area::UserPerformance, Area::TempPerformance, 0},
+    };
+    for (const auto& c : cases) {
+        exchange(BuildDT1(0x10, {0, 0, 0, c.offset}, c.select));
+        EXPECT_EQ(xv.memory.FetchRecord(c.to, c.toSelector), xv.memory.FetchRecord(c.from, c.select[2]))
+            << int{c.select[0]};
+    }
+    EXPECT_EQ(xv.memory.FetchRecord(Area::KeyboardSet, TempKeyboardSet), xv.memory.FetchRecord(Area::KeyboardSet, 2));
+
+    const Bytes modePatch = xv.memory.FetchRecord(Area::PatchSlot, ModeSlot);
+    const Bytes modeRhythm = xv.memory.FetchRecord(Area::RhythmSlot, ModeSlot);
+    for (const Bytes& select : {Bytes{87, 64, 3}, Bytes{86, 0, 4}, Bytes{86, 1, 2}}) {
+        exchange(BuildDT1(0x10, {0, 0, 0, 0x12}, select));
+        EXPECT_EQ(xv.memory.FetchRecord(Area::PatchSlot, ModeSlot), modePatch) << int{select[1]};
+        EXPECT_EQ(xv.memory.FetchRecord(Area::RhythmSlot, ModeSlot), modeRhythm) << int{select[2]};
+    }
+}
+
 TEST_F(XvFixture, IgnoresWhatTheInstrumentWouldIgnore) {
     const Address a{0x10, 0x00, 0x00, 0x00};
     const Bytes good = BuildDT1(0x10, a, Bytes{1, 2, 3});
