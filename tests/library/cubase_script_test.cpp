@@ -70,7 +70,9 @@ TEST(CubaseScript, BothArrangementsHoldEveryPresetOnceWithTheirLineCounts) {
             EXPECT_EQ(line.rfind(c.keyword, 0), 0u) << line;
             const int number = std::stoi(m[4]);
             EXPECT_TRUE(seen.insert(number).second) << "twice: " << line;
-            if (c.arrangement == ScriptArrangement::ByNumber) EXPECT_EQ(number, last + 1) << line;
+            if (c.arrangement == ScriptArrangement::ByNumber) {
+                EXPECT_EQ(number, last + 1) << line;
+            }
             last = number;
         }
         EXPECT_EQ(seen.size(), 512u);
@@ -162,7 +164,7 @@ TEST(CubaseScript, WritesTheWholeScriptAndFailsOnAnUnwritablePath) {
     EXPECT_EQ(ReadTextFile(path).value_or(""), BuildCubaseScript(ScriptArrangement::ByCategory, "XV-88", Names()));
 
     // A folder that is a file, a folder that does not exist, a path that is a folder.
-    for (const fs::path bad : {fs::path(path) / "xv.txt", folder / "missing" / "xv.txt", folder}) {
+    for (const fs::path& bad : {fs::path(path) / "xv.txt", folder / "missing" / "xv.txt", folder}) {
         EXPECT_FALSE(WriteCubaseScript(bad.string(), ScriptArrangement::ByNumber, "XV-88", Names(), &error)) << bad;
         EXPECT_FALSE(error.empty());
     }
