@@ -69,7 +69,7 @@ out=$("$cli" mixer tone "$row" --master 10 --data-dir "$d")
 [ "$(head -4 <<<"$out")" = $'1\t0\t0\n2\t0\t0\n3\t0\t0\n4\t0\t0' ] || fail "the row showed: $out"
 grep -qxF $'master\t74' <<<"$out" || fail "the master: $out"
 [ "$(sed -n 6,9p <<<"$out")" = $'1\t10\t10\n2\t10\t10\n3\t10\t10\n4\t10\t10' ] || fail "after the master: $out"
-[ "$(grep -c '^F0 41 10 00 10 12 1F 00 2[0-3] 49 0A ' <<<"$out")" = 4 ] || fail "the four messages: $out"
+[ "$(grep -c '^F0 41 10 00 10 12 1F 00 2[0246] 49 0A ' <<<"$out")" = 4 ] || fail "the four messages: $out"
 # The edits were kept: a second look shows them, sending nothing.
 [ "$("$cli" mixer tone "$row" --data-dir "$d")" = $'1\t10\t10\n2\t10\t10\n3\t10\t10\n4\t10\t10' ] || fail "not kept"
 

@@ -266,3 +266,30 @@ TEST_F(MixerTest, MovesApplyThroughTheFamilies) {
     EXPECT_EQ(mixer.strip(MixerStrip::Performance).values[1], 0);
     EXPECT_EQ(sent.size(), 2u);
 }
+
+// Through the editor's MIDI ports to the virtual instrument: the master
+// raises the four cutoffs of the patch-mode patch on the instrument.
+TEST(MixerInstrument, MasterRaisesTheInstrumentsFourCutoffs) {
+    Editor ed;
+    ed.midi.Load();
+    ASSERT_TRUE(ed.midi.MidiOutX.isOpen());
+    auto run = [&ed] {
+        while (ed.uiQueue.runPending() > 0) {
+        }
+    };
+    run();
+    const std::uint8_t cutoffs[4] = {50, 60, 70, 120};
+    for (int t = 0; t < 4; ++t)
+        for (MemoryImages* images : {&ed.images, &ed.virtualXV.memory})
+            images->StoreBlock(Area::PatchSlot, ModeSlot, block::Tone, t, TvfCutoff, std::span(&cutoffs[t], 1));
+    ed.ctx.mode = PatchMode;
+    Mixer mixer(ed);
+    mixer.chooseRow(MixerStrip::Tone, MixerTest::RowOf(MixerStrip::Tone, "TVF Cutoff Freq"));
+    mixer.pressMaster(MixerStrip::Tone);
+    mixer.moveMaster(MixerStrip::Tone, mixer.strip(MixerStrip::Tone).master + 10);
+    run();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(ed.virtualXV.memory.FetchByte(Area::PatchSlot, ModeSlot, block::Tone, t, TvfCutoff),
+                  std::min(127, cutoffs[t] + 10))
+            << "tone " << t + 1;
+}
