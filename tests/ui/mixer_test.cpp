@@ -13,6 +13,7 @@
 #include "memory/file_io.h"
 #include "shell/editor.h"
 #include "shell/ui/controls.h"
+#include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mixer_panel.h"
 #include "shell_capture.h"
@@ -248,6 +249,7 @@ private slots:
 
     void exportScriptWritesToTheChosenPathAndTellsAFailure() {
         Fixture f;
+        f.editor.catalogues.LoadCatalogues(f.editor.images, f.editor.boards, {});  // as at start-up
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "melkora-mixer-script";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
@@ -258,12 +260,18 @@ private slots:
         QCOMPARE(f.dialogs.requests().back().fileName, good);
         const auto text = ReadTextFile(good.toStdString());
         QVERIFY(text && text->find("[p3, 56, 121, 0] P377  Trumpet\r\n") != std::string::npos);
-        QVERIFY(f.frame.lastMessage().isEmpty());
+        QVERIFY(f.frame.findChildren<MessageWindow*>().isEmpty());
 
         const QString bad = good + "/nested.txt";
         f.dialogs.answer(bad);
         f.frame.entry("mnuScriptNumber")->trigger();
-        QCOMPARE(f.frame.lastMessage(), QString("Invalid Path - Use VedavAdiz to set new path to Cubase script"));
+        // The message waits: application-modal until it is closed.
+        const auto boxes = f.frame.findChildren<MessageWindow*>();
+        QCOMPARE(boxes.size(), qsizetype{1});
+        QCOMPARE(boxes[0]->text(), QString("Invalid Path - Use VedavAdiz to set new path to Cubase script"));
+        QVERIFY(boxes[0]->isVisible());
+        QCOMPARE(boxes[0]->windowModality(), Qt::ApplicationModal);
+        boxes[0]->close();
         QCOMPARE(QString::fromStdString(f.editor.settings.line(ScriptPathLine)), bad);
         QCOMPARE(ReadTextFile(good.toStdString()), text);
         std::filesystem::remove_all(folder);
