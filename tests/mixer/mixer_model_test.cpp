@@ -69,7 +69,7 @@ TEST(MixerRowsTable, RowsNamesAndRangesComeFromTheTables) {
         {MixerStrip::Tone, "Delay Time", DelayTime, 0, 149, 11},
         {MixerStrip::Tone, "Redumper Sw.", 22, 0, 1, 2},
         {MixerStrip::Tone, "Cont. 4 Sw. 4", 38, 0, 2, 3},
-        {MixerStrip::Tone, "Output Assign", OutputAssign, 0, 6, 7},  // XV-88: MFX, A..F and OUT 1..? as its list has
+        {MixerStrip::Tone, "Output Assign", OutputAssign, 0, 6, 7},  // XV-88: MFX, two effect outputs, OUT 1..4
         {MixerStrip::Tone, "Wave FXM Depth", WaveFxmDepth, 0, 4, 5},
         {MixerStrip::Tone, "LFO2 Pan Depth", 136, 1, 127, 11},
         {MixerStrip::Rhythm, "Wave Switch", 0, 0, 1, 2},
