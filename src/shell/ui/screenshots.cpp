@@ -39,7 +39,7 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         int mode;
         const char* file;
     } modes[] = {{1, "main_performance.png"}, {2, "main_patch.png"}, {3, "main_rhythm.png"}, {0, "main_system.png"}};
-    // The mixer shown, a row chosen in each strip.
+    // The mixer shown, a row chosen in each strip: part "Level", "TVF Cutoff Freq", wave "Level".
     if (auto* mixer = frame.findChild<MixerPanel*>()) {
         if (!mixer->isVisible()) frame.entry("mnuMixer")->trigger();
         for (const auto& [strip, row] : {std::pair{MixerStrip::Performance, 2}, std::pair{MixerStrip::Tone, 59},
