@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev librtmidi-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core xvfb xauth)
+          fonts-dejavu-core xvfb xauth libxml2-utils)
 # The JACK server for the real-port tests. The two go in one command: jackd2
 # alone makes apt remove librtmidi-dev, whose JACK dependency then falls back
 # to the conflicting libjack-dev.

@@ -24,6 +24,7 @@
 #include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mixer_panel.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
 #include "system_performance/perf_demo.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         melkora::InstallPerformanceSubWindows(editor, *frame);
         melkora::InstallSystemWindows(editor, *frame);
         melkora::InstallEffectWindows(editor, *frame);
+        melkora::InstallMixer(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/cubase_script.h"
 #include "memory/file_io.h"
 #include "memory/startup.h"
 
@@ -50,7 +51,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     auto* lines = new QLabel(
         "Editor and librarian for the Roland XV-88 and XV-3080.\n"
         "Made by the Melkora developers.\n"
-        "Questions and reports: the Melkora project page.",
+        "Questions and reports: " + QString::fromUtf8(ProjectWebAddress.data(), ProjectWebAddress.size()),
         this);
     auto* close = new QPushButton("Close", this);
     close->setDefault(true);

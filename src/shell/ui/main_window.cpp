@@ -174,6 +174,11 @@ void MainWindow::buildMenus() {
     addEntry(file, "mnuLoad", "&Load XV Data File", QKeySequence("Ctrl+O"));
     addEntry(file, "mnuSave", "&Save XV Data File", QKeySequence("Ctrl+A"));
     file->addSeparator();
+    QMenu* script = file->addMenu("Export Cubase Script");
+    addEntry(script, "mnuScriptNumber", "By Number...");
+    addEntry(script, "mnuScriptCategory", "By Category...");
+    addEntry(file, "mnuMidnam", "Export MIDI Name Document...");
+    file->addSeparator();
     bound_["mnuExit"] = true;
     QAction* exit = addEntry(file, "mnuExit", "E&xit");
     connect(exit, &QAction::triggered, this, &QWidget::close);

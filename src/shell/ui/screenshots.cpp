@@ -9,6 +9,8 @@
 
 #include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mixer_panel.h"
+#include "shell/ui/controls.h"
 
 namespace melkora {
 
@@ -37,6 +39,13 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         int mode;
         const char* file;
     } modes[] = {{1, "main_performance.png"}, {2, "main_patch.png"}, {3, "main_rhythm.png"}, {0, "main_system.png"}};
+    // The mixer shown, a row chosen in each strip: part "Level", "TVF Cutoff Freq", wave "Level".
+    if (auto* mixer = frame.findChild<MixerPanel*>()) {
+        if (!mixer->isVisible()) frame.entry("mnuMixer")->trigger();
+        for (const auto& [strip, row] : {std::pair{MixerStrip::Performance, 2}, std::pair{MixerStrip::Tone, 59},
+                                         std::pair{MixerStrip::Rhythm, 1}})
+            mixer->list(strip)->setCurrentCell(row, 0);
+    }
     for (const auto& m : modes) {
         if (m.mode == 0 && !frame.child("A_SYS")) continue;
         frame.SelectMode(m.mode);
