@@ -142,7 +142,7 @@ std::string BuildCubaseScript(ScriptArrangement arrangement, std::string_view mo
     line("[parser version 0001]");
     line("");
     line("[creators first name]Brimwick");
-    line("[creators last name]" + std::string(ProjectWebAddress));
+    line("[creators last name]" + std::string(ProjectName));
     line("[device manufacturer]Roland");
     line("[device name]" + modelText);
     line("[script name]" + modelText);

@@ -13,8 +13,9 @@ namespace melkora {
 
 class PresetCatalogues;
 
-// The project's web address: the About window and the script's maker line.
-inline constexpr std::string_view ProjectWebAddress = "https://melkora.example.org";
+// The name the script's maker line and the About window give for the
+// project. It has no web address of its own yet; its name stands there.
+inline constexpr std::string_view ProjectName = "Melkora";
 
 // The text shown when the script cannot be written.
 inline constexpr const char* ScriptPathFailureText = "Invalid Path - Use VedavAdiz to set new path to Cubase script";

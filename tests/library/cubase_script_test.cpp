@@ -85,7 +85,7 @@ TEST(CubaseScript, QuotedLinesStandAsGiven) {
     const auto lines = Lines(BuildCubaseScript(ScriptArrangement::ByNumber, "XV-3080", Names()));
     const std::vector<std::string> head = {
         "[cubase parse file]", "[parser version 0001]", "", "[creators first name]Brimwick",
-        "[creators last name]" + std::string(ProjectWebAddress), "[device manufacturer]Roland",
+        "[creators last name]" + std::string(ProjectName), "[device manufacturer]Roland",
         "[device name]XV-3080", "[script name]XV-3080", "[script version]version 1.00", "",
         "[define patchnames]", "", "[mode] Tones", "[g1]        Tone User A", "[p2, 0, 64, 0] U001  "};
     ASSERT_GE(lines.size(), head.size());

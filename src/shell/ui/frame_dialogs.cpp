@@ -51,7 +51,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     auto* lines = new QLabel(
         "Editor and librarian for the Roland XV-88 and XV-3080.\n"
         "Made by the Melkora developers.\n"
-        "Questions and reports: " + QString::fromUtf8(ProjectWebAddress.data(), ProjectWebAddress.size()),
+        "Questions and reports: the " + QString::fromUtf8(ProjectName.data(), ProjectName.size()) + " project page.",
         this);
     auto* close = new QPushButton("Close", this);
     close->setDefault(true);
