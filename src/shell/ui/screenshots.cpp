@@ -47,8 +47,9 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
     const QAction* xv3080 = frame.findChild<QAction*>("mnuXV3080");
     for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
         if (!sub->widget()) continue;
-        // The zone window belongs to the XV-88.
-        if (sub->widget()->objectName() == "D_Zones" && xv3080 && xv3080->isChecked()) continue;
+        // The zone and keyboard windows belong to the XV-88.
+        const QString name = sub->widget()->objectName();
+        if ((name == "D_Zones" || name == "D_ArpSel") && xv3080 && xv3080->isChecked()) continue;
         const bool wasVisible = sub->isVisible();
         sub->show();
         save(sub, dir.filePath(sub->widget()->objectName() + ".png"), written);
