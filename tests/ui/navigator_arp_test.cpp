@@ -358,7 +358,6 @@ private slots:
         QVERIFY(!w->isVisible());
         f.frame.SelectMode(PerformanceMode);
         f.openArp();
-        QTest::mouseClick(w, Qt::LeftButton);  // keep the frame's menu reachable
         f.frame.findChild<QAction*>("mnuXV3080")->trigger();
         QVERIFY(!w->isVisible());
     }

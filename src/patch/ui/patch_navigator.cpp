@@ -92,11 +92,7 @@ PatchNavigator::PatchNavigator(Editor& editor, MainWindow& frame, QWidget* paren
         toneButtons_->add(b);
     }
     toneRow->addStretch(1);
-    connect(toneButtons_, &OptionGroup::chosenChanged, this, [this](int t) {
-        if (t == editor_.ctx.currentTone) return;
-        editor_.ctx.currentTone = t;
-        editor_.events.editPositionChanged();
-    });
+    connect(toneButtons_, &OptionGroup::chosenChanged, this, [this](int t) { selectTone(t); });
     layout->addLayout(toneRow, 2, 1, 1, 3);
 
     for (int i = 0; i < 8; ++i) {
@@ -212,8 +208,15 @@ void PatchNavigator::rename(const QString& text) {
     if (const auto name = TypedName(text.toUtf8().toStdString())) editor_.patch.SetPatchName(*name, patchName_);
 }
 
+void PatchNavigator::selectTone(int tone) {
+    toneButtons_->choose(tone);
+    if (tone == editor_.ctx.currentTone) return;
+    editor_.ctx.currentTone = tone;
+    editor_.events.editPositionChanged();
+}
+
 void PatchNavigator::chooseWave(int label) {
-    toneButtons_->choose(label / 2);  // the label's tone becomes the current tone
+    selectTone(label / 2);
     OpenWaveSelection(frame_, WaveSelectType::Tone, label % 2);
 }
 

@@ -57,6 +57,7 @@ protected:
 private:
     void fill();
     void rename(const QString& text);
+    void selectTone(int tone);
     void chooseWave(int label);
     void showWave(int tone, int side);
     void showNumber();
