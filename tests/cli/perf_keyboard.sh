@@ -22,7 +22,9 @@ out=$("$cli" set perf-keyboard 2 14 --virtual --virtual-save "$work/out.xb8" --d
 size=$(stat -c %s "$work/out.xb8")
 [ "$(held "$work/out.xb8" $((size - 238)) 5)" = "00 00 0e 15 24" ] || fail "the instrument's keyboard set holds $(held "$work/out.xb8" $((size - 238)) 5)"
 
-"$cli" instrument --model XV-3080 --data-dir "$work/x" >/dev/null
+# The settings' last line names the model.
+"$cli" set perf-keyboard 5 10 --data-dir "$work/x" >/dev/null
+awk 'NR == 51 { printf "XV-3080\r\n"; next } { print }' "$work/x/melkora.ini" >"$work/ini" && mv "$work/ini" "$work/x/melkora.ini"
 set +e
 "$cli" set perf-keyboard 5 10 --data-dir "$work/x" >/dev/null 2>&1; status=$?
 set -e

@@ -178,6 +178,12 @@ private slots:
                     if (n->editorButton(code)->isVisible()) shown << code;
                 QCOMPARE(shown, c.buttons);
                 for (int i = 0; i < 8; ++i) QCOMPARE(n->waveLabel(i)->isVisible(), c.waves);
+                if (c.type == 1) {
+                    // Key Split: the split-key editor and the key list of the part's patch.
+                    QTest::mouseClick(n->editorButton(3), Qt::LeftButton);
+                    QVERIFY(f.frame.childVisible("G_Split"));
+                    QVERIFY(f.frame.childVisible("G_Partial"));
+                }
                 f.frame.hideChild("N_Patch");
             }
         }
