@@ -90,7 +90,9 @@ TEST(PerfKeyboardLists, WhatEachStyleAllows) {
         {36, {3, 7, 28, 29, 30}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 96}},
     };
     for (const auto& c : cases) {
-        if (!c.motifs.empty()) EXPECT_EQ(AllowedArp(c.style).motifs, c.motifs) << c.style;
+        if (!c.motifs.empty()) {
+            EXPECT_EQ(AllowedArp(c.style).motifs, c.motifs) << c.style;
+        }
         EXPECT_EQ(AllowedArp(c.style).beats, c.beats) << c.style;
     }
     EXPECT_EQ(AllowedArp(0).motifs.size(), 38u);
