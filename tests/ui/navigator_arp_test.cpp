@@ -143,7 +143,7 @@ private slots:
         box->selectAll();
         QTest::keyClicks(box, "Pian");
         f.sent.clear();
-        QTest::keyClicks(box, QString::fromUtf8("ö"));
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Odiaeresis, QString::fromUtf8("ö"), Qt::NoModifier);
         QCOMPARE(box->text(), QString::fromUtf8("Pianö"));
         QVERIFY(f.sent.empty());
         QCOMPARE(n->nameLabel()->text(), QString("Pian        "));
@@ -168,7 +168,9 @@ private slots:
             f.instrument().StoreBlock(Area::PatchSlot, 2, block::Common, 0, 13, {&type, 1});
             for (int pass = 0; pass < 2; ++pass) {
                 f.sent.clear();
-                PatchNavigator* n = f.openNavigator(2);
+                // First through the part's "Tp" cell, then again through "Edit".
+                if (pass == 1) QTest::mouseClick(f.parts()->editButton(), Qt::LeftButton);
+                PatchNavigator* n = pass == 0 ? f.openNavigator(2) : (f.runInstrument(), f.navigator());
                 const auto asked = f.messages(CmdRQ1);
                 QVERIFY(!asked.empty());
                 QCOMPARE(QString::fromStdString(asked.front()), QString("F0 41 10 00 10 11 11 40 00 00 00 00 00 4F 60 F7"));
@@ -178,13 +180,13 @@ private slots:
                     if (n->editorButton(code)->isVisible()) shown << code;
                 QCOMPARE(shown, c.buttons);
                 for (int i = 0; i < 8; ++i) QCOMPARE(n->waveLabel(i)->isVisible(), c.waves);
-                if (c.type == 1) {
-                    // Key Split: the split-key editor and the key list of the part's patch.
-                    QTest::mouseClick(n->editorButton(3), Qt::LeftButton);
-                    QVERIFY(f.frame.childVisible("G_Split"));
-                    QVERIFY(f.frame.childVisible("G_Partial"));
-                }
-                f.frame.hideChild("N_Patch");
+                if (pass == 0) f.frame.hideChild("N_Patch");
+            }
+            if (c.type == 1) {
+                // Key Split: the split-key editor and the key list of the part's patch.
+                QTest::mouseClick(f.navigator()->editorButton(3), Qt::LeftButton);
+                QVERIFY(f.frame.childVisible("G_Split"));
+                QVERIFY(f.frame.childVisible("G_Partial"));
             }
         }
     }
