@@ -56,6 +56,14 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         if (!wasVisible) sub->hide();
     }
 
+    // The patch navigator as performance mode shows it: the current part's patch.
+    if (QMdiSubWindow* navigator = frame.child("N_Patch")) {
+        frame.SelectMode(1);
+        frame.ShowNameWindow(2);
+        save(navigator, dir.filePath("N_Patch.png"), written);
+        navigator->hide();
+    }
+
     // The frame's own dialogs (receive, progress and the others made with it).
     for (QDialog* dialog : frame.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (dialog->objectName().isEmpty() || dialog->isVisible()) continue;
