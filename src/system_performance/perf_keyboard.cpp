@@ -1,5 +1,6 @@
 #include "system_performance/perf_keyboard.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
