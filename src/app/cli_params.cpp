@@ -12,6 +12,7 @@
 #include "memory/data_folder.h"
 #include "memory/file_io.h"
 #include "memory/startup.h"
+#include "patch/patch_name.h"
 #include "shell/editor.h"
 #include "shell/panel_edits.h"
 #include "shell/param_families.h"
@@ -129,9 +130,13 @@ int Set(const CliArgs& args) {
     if (!family) return 2;
     const auto offset = Number(pos[1]);
     const Row* row = offset ? family->kind->row(*offset) : nullptr;
-    if (!row || row->width == Width::Name)
+    // A name row takes text: the name, as a rename box takes it.
+    const bool naming = row && row->width == Width::Name && family->applyName;
+    if (!row || (row->width == Width::Name && !naming))
         return Usage("set", "offset '" + pos[1] + "' is not a parameter of " + pos[0] + " (see melkora-cli texts " + pos[0] + ")");
-    const auto value = Number(pos[2]);
+    const auto value = naming ? std::optional<int>(0) : Number(pos[2]);
+    const auto name = naming ? TypedName(pos[2]) : std::nullopt;
+    if (naming && !name) return Usage("set", "a name takes printable ASCII characters (32..126) only");
 
     const auto position = ParsePosition(args, "set");
     if (!position) return 2;
@@ -154,7 +159,7 @@ int Set(const CliArgs& args) {
     if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Usage("set", error);
     for (const std::string& problem : StartUp(editor)) std::fprintf(stderr, "melkora-cli set: %s\n", problem.c_str());
     // The range depends on the model the data folder's settings chose.
-    if (!value || *value < row->lo || *value > RowMax(*row, editor.lists))
+    if (!naming && (!value || *value < row->lo || *value > RowMax(*row, editor.lists)))
         return Usage("set", "value '" + pos[2] + "' is outside " + std::to_string(row->lo) + ".." +
                                 std::to_string(RowMax(*row, editor.lists)) + " for offset " + pos[1] + " of " + pos[0]);
 
@@ -186,7 +191,7 @@ int Set(const CliArgs& args) {
     } shown;
     editor.events.add(&shown);
     const EditTarget target{tone - 1, key, channel - 1, part - 1};
-    const bool applied = family->apply(editor, target, *offset, *value);
+    const bool applied = naming ? family->applyName(editor, *name) : family->apply(editor, target, *offset, *value);
     editor.events.remove(&shown);
     if (!applied) return Usage("set", "the value was not accepted");
     editor.link.onSent = nullptr;
@@ -319,7 +324,8 @@ const CliCommand textsCommand("texts",
 const CliCommand setCommand(
     "set",
     "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N] [--channel N]\n"
-    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]  edit one parameter",
+    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]  edit one parameter\n"
+    "             (at a name offset VALUE is the name)",
     &Set);
 
 const CliCommand panelCommand(

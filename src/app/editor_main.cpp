@@ -19,6 +19,7 @@
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
 #include "patch/patch_demo.h"
+#include "patch/ui/patch_navigator.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
@@ -28,6 +29,7 @@
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
 #include "system_performance/perf_demo.h"
+#include "system_performance/ui/arp_window.h"
 #include "system_performance/ui/perf_subwindows.h"
 #include "system_performance/ui/perform_window.h"
 #include "system_performance/ui/system_window.h"
@@ -99,9 +101,11 @@ int main(int argc, char** argv) {
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
+        melkora::InstallPatchNavigator(editor, *frame);
         melkora::InstallWaveWindows(editor, *frame);
         melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);
+        melkora::InstallArpWindow(editor, *frame);
         melkora::InstallSystemWindows(editor, *frame);
         melkora::InstallEffectWindows(editor, *frame);
         melkora::InstallMixer(editor, *frame);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "system_performance/perf_keyboard.h"
+
 namespace melkora {
 
 namespace {
@@ -150,6 +152,7 @@ const std::string& ValueLists::waveName(int groupType, int number) const {
 
 const TextList& ValueLists::list(ListId id) const {
     static const TextList None;
+    if (const TextList* keyboard = KeyboardList(id)) return *keyboard;
     switch (id) {
         case ListId::None: return None;
         case ListId::PatchCategory: return PatchCategoryList;

@@ -4,6 +4,7 @@
 #include "patch/patch_params.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
+#include "system_performance/perf_keyboard.h"
 #include "system_performance/perf_params.h"
 #include "system_performance/system_params.h"
 
@@ -43,7 +44,8 @@ template <EffectKind Kind>
 int EffectParamOffset(const Editor& e, int index) { return e.effects.ParamOffset(Kind, index); }
 
 constexpr ParamFamily Families[] = {
-    {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }},
+    {&PatchCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.patch.SetCommonParam(o, v); }, nullptr,
+     [](Editor& e, std::string_view name) { return e.patch.SetPatchName(name); }},
     {&PatchTmtKind, &ApplyTmt},
     {&PatchToneKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetToneParam(t.tone, o, v); }},
     {&PatchSplitKeyKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetSplitKeyParam(t.key, o, v); }},
@@ -52,6 +54,10 @@ constexpr ParamFamily Families[] = {
     {&PerfCommonKind, &ApplyPerfCommon},
     {&PerfMidiKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyMidiSwitch(PerfMidiSize * t.channel + o, v); }},
     {&PerfPartKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyPerfPart(t.part, o, v); }},
+    // The keyboard block exists on the XV-88 only.
+    {&PerfKeyboardKind, [](Editor& e, const EditTarget&, int o, int v) {
+         return e.ctx.isXV88() && PerfKeyboardOps(e.edits, e.images).Apply(o, v);
+     }},
     // The effect master switches are set as their pictures set them.
     {&SystemCommonKind, [](Editor& e, const EditTarget&, int o, int v) {
          return sys_common::IsEffectSwitch(o) ? e.system.ApplyEffectSwitch(o, v) : e.system.ApplySystemValue(o, v);

@@ -28,6 +28,9 @@ struct ParamFamily {
     // Where an edit of `offset` shows its text, for the families whose rows
     // name parameters rather than offsets (the effects); null: at `offset`.
     int (*shownAt)(const Editor& editor, int offset) = nullptr;
+    // Renames through the family's name operation (a name row's value is
+    // text); null where the command line does not rename.
+    bool (*applyName)(Editor& editor, std::string_view name) = nullptr;
 };
 
 std::span<const ParamFamily> ParamFamilies();

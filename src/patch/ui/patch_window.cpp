@@ -7,6 +7,7 @@
 
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
+#include "patch/patch_name.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
@@ -149,7 +150,8 @@ PatchWindow::~PatchWindow() { editor_.events.remove(this); }
 
 void PatchWindow::rename(const QString& text) {
     if (editor_.ctx.mode != PatchMode) return;
-    editor_.patch.SetPatchName(text.toLatin1().toStdString());
+    // A name with a character outside printable ASCII is refused, never sent.
+    if (const auto name = TypedName(text.toUtf8().toStdString())) editor_.patch.SetPatchName(*name);
 }
 
 void PatchWindow::Enable_Select(bool enable) {

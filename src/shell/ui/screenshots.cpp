@@ -56,12 +56,21 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
     const QAction* xv3080 = frame.findChild<QAction*>("mnuXV3080");
     for (QMdiSubWindow* sub : frame.mdi()->subWindowList()) {
         if (!sub->widget()) continue;
-        // The zone window belongs to the XV-88.
-        if (sub->widget()->objectName() == "D_Zones" && xv3080 && xv3080->isChecked()) continue;
+        // The zone and keyboard windows belong to the XV-88.
+        const QString name = sub->widget()->objectName();
+        if ((name == "D_Zones" || name == "D_ArpSel") && xv3080 && xv3080->isChecked()) continue;
         const bool wasVisible = sub->isVisible();
         sub->show();
         save(sub, dir.filePath(sub->widget()->objectName() + ".png"), written);
         if (!wasVisible) sub->hide();
+    }
+
+    // The patch navigator as performance mode shows it: the current part's patch.
+    if (QMdiSubWindow* navigator = frame.child("N_Patch")) {
+        frame.SelectMode(1);
+        frame.ShowNameWindow(2);
+        save(navigator, dir.filePath("N_Patch.png"), written);
+        navigator->hide();
     }
 
     // The frame's own dialogs (receive, progress and the others made with it).
