@@ -12,7 +12,7 @@
 #include "memory/data_folder.h"
 #include "memory/file_io.h"
 #include "memory/startup.h"
-#include "patch/patch_name.h"
+#include "ground/typed_name.h"
 #include "shell/editor.h"
 #include "shell/panel_edits.h"
 #include "shell/param_families.h"

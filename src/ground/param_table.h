@@ -82,6 +82,8 @@ enum class ListId : std::uint8_t {
     TempoNote, RhythmClockSource, WmtVelocityControl, PartMonoPoly, OffOnPatch, MuteSwitch,
     MixParallel, SystemClockSource,
     MfxType, EffectOutput, ChorusType, ChorusOutput, ReverbType,
+    KeyboardMode, KeyboardZone, ArpStyle, ArpMotif, ArpBeat, ArpPercent, ArpKeyVelocity, ArpOctave,
+    BeamAssign, BeamOutput, BeamPolarity,
 };
 
 class ListSource {

@@ -25,11 +25,13 @@ constexpr int Mode = 0, Zone = 1, Style = 2, Motif = 3, Beat = 4, AccentRate = 5
 constexpr int Styles = 45, Motifs = 38, Beats = 115;
 }  // namespace perf_keyboard
 
-// The block's value lists (index = stored value), numbered after the shared
-// lists; the value lists answer them through KeyboardList.
+// The block's value lists (index = stored value); the value lists answer
+// them through KeyboardList.
 namespace keyboard_list {
-constexpr ListId Mode{200}, Zone{201}, Style{202}, Motif{203}, Beat{204}, Percent{205}, KeyVelocity{206},
-    Octave{207}, BeamAssign{208}, BeamOutput{209}, BeamPolarity{210};
+constexpr ListId Mode = ListId::KeyboardMode, Zone = ListId::KeyboardZone, Style = ListId::ArpStyle,
+                 Motif = ListId::ArpMotif, Beat = ListId::ArpBeat, Percent = ListId::ArpPercent,
+                 KeyVelocity = ListId::ArpKeyVelocity, Octave = ListId::ArpOctave, BeamAssign = ListId::BeamAssign,
+                 BeamOutput = ListId::BeamOutput, BeamPolarity = ListId::BeamPolarity;
 }  // namespace keyboard_list
 // The list a keyboard list id names; nullptr for any other id.
 const TextList* KeyboardList(ListId id);

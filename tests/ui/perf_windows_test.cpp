@@ -247,6 +247,12 @@ private slots:
         QCOMPARE(QString::fromStdString(names.back()),
                  QString("F0 41 10 00 10 12 10 00 00 00 53 74 72 69 6E 67 73 20 20 20 20 20 66 F7"));
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
+
+        // A character outside printable ASCII is refused, never sent.
+        QTest::mouseClick(w->nameLabel(), Qt::LeftButton);
+        QTest::keyClicks(w->renameBox(), QString::fromUtf8("\u00f6"));
+        QCOMPARE(f.dataSets().size(), std::size_t{7});
+        QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
     }
 
     // Keys arriving at the frame play notes while the grid has the focus; the grid does not see them.

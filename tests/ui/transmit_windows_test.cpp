@@ -170,10 +170,11 @@ private slots:
         const struct {
             const char* typed;
             const char* stored;
-        } names[] = {{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"}, {"Pads5", "Pads5       "}};
+        } names[] = {{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"}, {"Pads5", "Pads5       "},
+                     {"Pian\u00f6", "Pian        "}};  // the last character is refused
         for (const auto& c : names) {
             write->renameBox()->selectAll();
-            QTest::keyClicks(write->renameBox(), c.typed);
+            QTest::keyClicks(write->renameBox(), QString::fromUtf8(c.typed));
             QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString(c.stored));
             const Bytes expected = BuildDT1(f.ed.link.deviceId(), {0x1F, 0, 0, 0}, Bytes(c.stored, c.stored + 12));
             QCOMPARE(sent.back(), expected);

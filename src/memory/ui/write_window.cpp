@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "memory/ui/progress_window.h"
+#include "ground/typed_name.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -48,7 +49,8 @@ WriteWindow::WriteWindow(Editor& editor, QWidget* parent) : QDialog(parent), edi
     layout->addLayout(buttons);
 
     connect(rename_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!filling_) editor_.transmit.RenameEdited(kind_, text.toLatin1().toStdString());
+        if (filling_) return;
+        if (const auto name = TypedName(text.toUtf8().toStdString())) editor_.transmit.RenameEdited(kind_, *name);
     });
     connect(write_, &QPushButton::clicked, this, [this] { writeChosen(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { close(); });

@@ -9,7 +9,7 @@
 #include "ground/display_rules.h"
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
-#include "patch/patch_name.h"
+#include "ground/typed_name.h"
 #include "patch/patch_params.h"
 #include "patch/ui/patch_windows.h"
 #include "shell/editor.h"

@@ -7,7 +7,7 @@
 
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
-#include "patch/patch_name.h"
+#include "ground/typed_name.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"

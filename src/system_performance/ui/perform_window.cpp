@@ -9,6 +9,7 @@
 
 #include "memory/ui/progress_window.h"
 #include "memory/ui/write_window.h"
+#include "ground/typed_name.h"
 #include "shell/editor.h"
 #include "shell/ui/effect_switch.h"
 #include "shell/ui/name_label.h"
@@ -103,7 +104,9 @@ PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, 
     perfNo_->setObjectName("PerfNo");
     perfNo_->setMinimumWidth(90);
     perfName_ = new NameLabel("PerfName", "Performance ", 150, this);
-    perfName_->onRename = [this](const QString& t) { editor_.perf.RenamePerformance(t.toLatin1().toStdString()); };
+    perfName_->onRename = [this](const QString& t) {
+        if (const auto name = TypedName(t.toUtf8().toStdString())) editor_.perf.RenamePerformance(*name);
+    };
     selectSw_ = new PushPanel("SELECT", this);
     selectSw_->setObjectName("SelectSw");
     selectSw_->setFixedSize(70, 24);

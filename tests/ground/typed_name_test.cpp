@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "patch/patch_name.h"
+#include "ground/typed_name.h"
 
 using namespace melkora;
 

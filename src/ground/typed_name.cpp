@@ -1,4 +1,4 @@
-#include "patch/patch_name.h"
+#include "ground/typed_name.h"
 
 #include "memory/patch_structures.h"
 
