@@ -15,6 +15,8 @@
 #include "device_link/virtual_instrument.h"
 #include "effects/effect_ops.h"
 #include "effects/effect_clipboard.h"
+#include "library/clipboard.h"
+#include "library/librarian.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
@@ -112,7 +114,11 @@ public:
     SystemOps system{edits, images};
     // The part menu's clipboard (one performance part).
     PartClipboard partClipboard;
-    EffectClipboards effectClips;
+    // The clipboard slots of every kind, shared by the librarians and copy and paste.
+    Clipboard clipboard;
+    EffectClipboards& effectClips = clipboard.effects;
+    // The patch, MFX and rhythm-tone librarians' files and entry lists.
+    Librarians libraries;
     // The MFX, chorus and reverb of the block the mode and the performance's sources choose.
     EffectOps effects{edits, images, ctx, events, windows, perf, lists};
     // Data-file extensions of the current instrument model.
