@@ -180,13 +180,7 @@ int From(const CliArgs& args) {
             for (int k = 0; k < 88; ++k)
                 entries.push_back(images.FetchBlock(r.area, r.selector, block::Key, k, 0, RhythmToneEntrySize));
         } else {
-            const Bytes mfxBlock = images.FetchBlock(r.area, r.selector, block::Mfx, 0, 0, 145);
-            std::string name = ListText(lists.MfxTypeList, mfxBlock[0]).substr(0, MfxEntryNameLength);
-            name.resize(MfxEntryNameLength, ' ');
-            Bytes e(name.begin(), name.end());
-            e.push_back(mfxBlock[0]);
-            e.insert(e.end(), mfxBlock.begin() + 17, mfxBlock.end());
-            entries.push_back(std::move(e));
+            entries.push_back(MfxEntryOf(images.FetchBlock(r.area, r.selector, block::Mfx, 0, 0, MfxBlockSize), lists.MfxTypeList));
         }
     }
     if (entries.empty()) return Fail(pos[1] + " holds no record of that kind");
@@ -246,7 +240,6 @@ struct Session {
         }
         if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
         if (!OpenInstrumentPorts(editor, useVirtual ? VirtualInstrument::PortName : port, &error, &clock)) return {error, 1};
-        InstallLibraryHooks(editor);
         editor.link.onSent = [this](const Bytes& m) {
             if (m.size() > 5 && m[5] == CmdDT1) sent.push_back(m);
         };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ground/display_rules.h"
 #include "memory/file_io.h"
 
 namespace melkora {
@@ -50,6 +51,16 @@ Bytes RenamedEntry(LibKind kind, std::span<const std::uint8_t> entry, std::strin
         out[i] = c >= 0x20 && c < 0x7F ? c : ' ';
     }
     return out;
+}
+
+Bytes MfxEntryOf(std::span<const std::uint8_t> mfxBlock, const TextList& typeNames) {
+    constexpr std::size_t FirstSlot = 17;
+    std::string name = ListText(typeNames, mfxBlock[0]).substr(0, MfxEntryNameLength);
+    name.resize(MfxEntryNameLength, ' ');
+    Bytes entry(name.begin(), name.end());
+    entry.push_back(mfxBlock[0]);
+    entry.insert(entry.end(), mfxBlock.begin() + FirstSlot, mfxBlock.begin() + FirstSlot + MfxEntryParamBytes);
+    return entry;
 }
 
 LibRead SplitEntries(LibKind kind, std::span<const std::uint8_t> bytes, EntryList& out) {

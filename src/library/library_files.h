@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ground/images.h"
+#include "ground/param_table.h"
 #include "memory/file_io.h"
 
 namespace melkora {
@@ -59,6 +60,10 @@ std::string EntryName(LibKind kind, std::span<const std::uint8_t> entry);
 // the entry's other bytes stay. Characters outside printable ASCII become
 // blanks: every byte of an entry goes out inside a data-set message.
 Bytes RenamedEntry(LibKind kind, std::span<const std::uint8_t> entry, std::string_view text);
+
+// A 145-byte MFX block as an MFX entry: the type's name from `typeNames`
+// padded to 80 characters, the type byte, the 128 bytes from block offset 17.
+Bytes MfxEntryOf(std::span<const std::uint8_t> mfxBlock, const TextList& typeNames);
 
 // Why a file's bytes were not taken as entries.
 enum class LibRead {

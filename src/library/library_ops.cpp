@@ -92,19 +92,13 @@ LibOutcome ApplyMfxEntry(Editor& editor, std::span<const std::uint8_t> entry) {
     const auto params = entry.subspan(MfxEntryParams, MfxEntryParamBytes);
     editor.effects.StoreMfx(mfx::FirstSlot, params);
     editor.effects.SendMfx(mfx::FirstSlot, params);
+    editor.events.blockRefreshed(editor.effects.target(EffectKind::Mfx));  // an open MFX window follows
     return LibOutcome::Done;
 }
 
 Bytes CurrentMfxEntry(const Editor& editor) {
     const BlockRef ref = editor.effects.target(EffectKind::Mfx);
-    const int type = editor.images.FetchByte(ref.area, ref.selector, ref.block, ref.index, mfx::Type);
-    std::string name = ListText(editor.lists.MfxTypeList, type).substr(0, MfxEntryNameLength);
-    name.resize(MfxEntryNameLength, ' ');
-    Bytes entry(name.begin(), name.end());
-    entry.push_back(static_cast<std::uint8_t>(type));
-    const Bytes params = editor.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, mfx::FirstSlot, MfxEntryParamBytes);
-    entry.insert(entry.end(), params.begin(), params.end());
-    return entry;
+    return MfxEntryOf(editor.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, MfxBlockSize), editor.lists.MfxTypeList);
 }
 
 std::string RhythmSendCaption(const Editor& editor) {

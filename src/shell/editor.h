@@ -17,6 +17,7 @@
 #include "effects/effect_clipboard.h"
 #include "library/clipboard.h"
 #include "library/librarian.h"
+#include "library/library_ops.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
@@ -64,6 +65,7 @@ public:
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
         sequencer.hooks.copyBlock = [this](const BlockRef& ref) { partClipboard.TakeReceived(images, ref); };
+        InstallLibraryHooks(*this);
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;

@@ -20,7 +20,6 @@ struct LibraryOps : ::testing::Test {
         ed.link.onSent = [this](const Bytes& m) {
             if (m.size() > 5 && m[5] == CmdDT1) sent.push_back(m);
         };
-        InstallLibraryHooks(ed);
     }
     static Bytes PatchEntry(int structure) {
         Bytes e(PatchEntrySize);
