@@ -329,7 +329,7 @@ int Add(const CliArgs& args) {
     if (const auto [problem, status] = s.open(args, *kind); !problem.empty()) return Fail(problem, status);
     Librarian& lib = s.editor.libraries.of(*kind);
     lib.New();
-    lib.Paste(-1, entries);
+    lib.PasteSelection(-1, entries);
     bool added = false;
     lib.onAdded = [&](int, int) { added = true; };
     StartAddCurrent(s.editor, *kind);

@@ -91,7 +91,7 @@ void Librarian::Copy(int first, int last, EntryList& slot) const {
     slot.assign(from.begin() + lo, from.begin() + hi + 1);
 }
 
-std::pair<int, int> Librarian::Paste(int current, const EntryList& clip) {
+std::pair<int, int> Librarian::PasteSelection(int current, const EntryList& clip) {
     if (clip.empty()) return {-1, -1};
     EntryList& to = list();
     const int size = static_cast<int>(to.size());

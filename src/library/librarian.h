@@ -77,7 +77,7 @@ public:
     // Pastes `clip` in front of row `current`, or appends it when the list is
     // empty or `current` is the last row (or none). Returns the rows of the
     // pasted entries, first and last; (-1, -1) for an empty clip.
-    std::pair<int, int> Paste(int current, const EntryList& clip);
+    std::pair<int, int> PasteSelection(int current, const EntryList& clip);
     // Removes rows first..last (either order).
     void Delete(int first, int last);
     // The entry's name becomes `text`, cut or padded to the name length.

@@ -131,7 +131,7 @@ void InstallLibraryHooks(Editor& editor) {
             ed->clipboard.whole(kind).assign(1, ed->images.FetchRecord(area, selector));
     };
     auto paste = [](Librarian& lib, const EntryList& clip) {
-        const auto [first, last] = lib.Paste(lib.entryRow, clip);
+        const auto [first, last] = lib.PasteSelection(lib.entryRow, clip);
         if (first >= 0 && lib.onAdded) lib.onAdded(first, last);
     };
     hooks.addPatchToLibrary = [ed, paste] { paste(ed->libraries.patch, ed->clipboard.whole(RecordKind::Patch)); };

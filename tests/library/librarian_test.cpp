@@ -23,7 +23,7 @@ Librarian Holding(const std::string& tags) {
     lib.New();
     EntryList all;
     for (char c : tags) all.push_back(Tone(c));
-    lib.Paste(-1, all);
+    lib.PasteSelection(-1, all);
     return lib;
 }
 
@@ -42,13 +42,13 @@ TEST(Librarian, PasteInsertsInFrontOfTheCurrentRowOrAppendsAtTheLast) {
     };
     for (const auto& c : cases) {
         Librarian lib = Holding(c.before);
-        const auto [first, last] = lib.Paste(c.current, EntryList{Tone('x'), Tone('y')});
+        const auto [first, last] = lib.PasteSelection(c.current, EntryList{Tone('x'), Tone('y')});
         EXPECT_EQ(Tags(lib.entries()), c.after) << c.before << " at " << c.current;
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(last, c.last);
     }
     Librarian lib = Holding("ab");
-    EXPECT_EQ(lib.Paste(0, {}), std::make_pair(-1, -1));
+    EXPECT_EQ(lib.PasteSelection(0, {}), std::make_pair(-1, -1));
     EXPECT_EQ(Tags(lib.entries()), "ab");
 }
 

@@ -131,7 +131,7 @@ TEST(LibraryFiles, SavingWritesWholeEntriesOverALongerFileAndNamesTheRow) {
     dir.write("three.xpl", Entries(LibKind::Patch, 5));
     Librarian lib(LibKind::Patch);
     lib.New();
-    lib.Paste(-1, EntryList{Entries(LibKind::Patch, 1), Entries(LibKind::Patch, 1), Entries(LibKind::Patch, 1)});
+    lib.PasteSelection(-1, EntryList{Entries(LibKind::Patch, 1), Entries(LibKind::Patch, 1), Entries(LibKind::Patch, 1)});
     EXPECT_TRUE(lib.changed(lib.currentKey()));
     ASSERT_TRUE(lib.Save(dir.file("three.xpl")));
     EXPECT_EQ(dir.read("three.xpl").size(), 6012u);

@@ -376,7 +376,7 @@ void LibrarianWindow::copyEntries() {
 
 void LibrarianWindow::pasteEntries() {
     if (renaming()) return;
-    const auto [first, last] = lib_.Paste(entryGrid_->currentRow(), editor_.clipboard.slotOf(kind_));
+    const auto [first, last] = lib_.PasteSelection(entryGrid_->currentRow(), editor_.clipboard.slotOf(kind_));
     if (first < 0) return;
     displayList();
     fillFileGrid();
