@@ -183,7 +183,6 @@ private slots:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(w->renameBox()->isVisible());
         QCOMPARE(w->renameBox()->text(), QString("ENTRY 1"));
-        QTest::keyClick(w->renameBox(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w->renameBox(), "Fifteen chars!!");
         QTest::keyClick(w->renameBox(), Qt::Key_Return);
         QVERIFY(!w->renameBox()->isVisible());
@@ -223,6 +222,7 @@ private slots:
         Click(w->entryGrid(), 0, 2);
         QApplication::processEvents();
         QVERIFY(f.sent.empty());
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
     }
 
     void theRhythmPictureSendsToTheCurrentKeyAndTheMfxPictureApplies() {

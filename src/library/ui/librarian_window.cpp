@@ -397,7 +397,6 @@ void LibrarianWindow::deleteEntries() {
     for (int r = 0; r < entryGrid_->rowCount(); ++r) SetCell(entryGrid_, r, 0, QString::number(r + 1), Qt::AlignHCenter);
     entryGrid_->clearSelection();
     if (entryGrid_->rowCount() > 0 && old < entryGrid_->rowCount()) entryGrid_->setCurrentCell(old, NameColumn);
-    else if (entryGrid_->rowCount() > 0) entryGrid_->setCurrentCell(entryGrid_->rowCount() - 1, NameColumn);
     entryGrid_->show();
     fillFileGrid();
 }
