@@ -10,6 +10,7 @@
 
 #include "app/cli.h"
 #include "device_link/rtmidi_backend.h"
+#include "effects/mfx_catalogue.h"
 #include "library/library_ops.h"
 #include "memory/bulk_receive.h"
 #include "memory/data_files.h"
@@ -297,7 +298,7 @@ int Send(const CliArgs& args) {
     } else if (args.flag("--what")) {
         return Fail("--what is for patch entries");
     }
-    if (lib.kind == LibKind::Mfx && entry[MfxEntryType] >= static_cast<int>(ValueLists().MfxTypeList.size()))
+    if (lib.kind == LibKind::Mfx && entry[MfxEntryType] >= MfxTypes)
         return Fail("entry " + pos[2] + " names MFX type " + std::to_string(entry[MfxEntryType]) + ", above 90");
 
     Session s;
