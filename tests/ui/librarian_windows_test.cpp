@@ -57,8 +57,10 @@ struct Fixture {
         frame.showChild(name);
         QApplication::processEvents();
         auto* w = frame.findChild<LibrarianWindow*>(name);
-        w->activateWindow();
+        frame.activateWindow();  // offscreen, a closed pop-up menu stays the active window
+        frame.mdi()->setActiveSubWindow(frame.child(name));
         w->entryGrid()->setFocus();
+        QApplication::processEvents();
         return w;
     }
     // A library file in the data folder, loaded into the window through its open dialog.
@@ -160,6 +162,7 @@ private slots:
         QCOMPARE(g->rowCount(), 9);
         QCOMPARE(g->currentRow(), 7);
         // Cut rows 8 and 9, delete row 1.
+        Click(g, 7, 1);
         Click(g, 8, 1, Qt::ShiftModifier);
         QTest::keyClick(g, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(g->rowCount(), 7);
@@ -179,8 +182,10 @@ private slots:
         f.load(w, "one.xpl", Entries(LibKind::Patch, 1));
         Grid* g = w->entryGrid();
         const Bytes before = f.ed.libraries.patch.entries()[0];
-        const QRect cell = g->visualRect(g->model()->index(0, 1));
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        const QPoint cell = g->visualRect(g->model()->index(0, 1)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, cell);
         QVERIFY(w->renameBox()->isVisible());
         QCOMPARE(w->renameBox()->text(), QString("ENTRY 1"));
         QTest::keyClicks(w->renameBox(), "Fifteen chars!!");

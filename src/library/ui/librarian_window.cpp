@@ -390,14 +390,12 @@ void LibrarianWindow::cutEntries() {
 }
 
 void LibrarianWindow::deleteEntries() {
+    int first = 0, last = 0;
+    if (renaming() || !selectedRange(first, last)) return;
     const int old = entryGrid_->currentRow();
-    if (renaming() || old < 0) return;
-    entryGrid_->hide();
-    MainWindow::DeleteGridSelection(entryGrid_, [this](int row) { lib_.Delete(row, row); });
-    for (int r = 0; r < entryGrid_->rowCount(); ++r) SetCell(entryGrid_, r, 0, QString::number(r + 1), Qt::AlignHCenter);
-    entryGrid_->clearSelection();
+    lib_.Delete(first, last);
+    displayList();
     if (entryGrid_->rowCount() > 0 && old < entryGrid_->rowCount()) entryGrid_->setCurrentCell(old, NameColumn);
-    entryGrid_->show();
     fillFileGrid();
 }
 
