@@ -1,6 +1,7 @@
 #include "library/library_demo.h"
 
 #include "effects/effect_params.h"
+#include "ground/display_rules.h"
 #include "memory/file_io.h"
 #include "shell/editor.h"
 
@@ -17,7 +18,10 @@ void LoadDemoLibraries(Editor& editor, const std::string& folder) {
         std::copy(defaults.begin(), defaults.end(), block.begin() + mfx::FirstSlot);
         effects.push_back(MfxEntryOf(block, editor.lists.MfxTypeList));
     }
-    for (int k = 0; k < 24; ++k) tones.push_back(memory.FetchBlock(Area::UserRhythm, 0, block::Key, 24 + k, 0, RhythmToneEntrySize));
+    for (int k = 24; k < 48; ++k) {
+        const Bytes tone = memory.FetchBlock(Area::UserRhythm, 0, block::Key, k, 0, RhythmToneEntrySize);
+        tones.push_back(RenamedEntry(LibKind::RhythmTone, tone, "Key " + ListText(editor.lists.NoteNameList, k + 21 + 1)));
+    }
     const std::pair<LibKind, std::pair<const char*, const EntryList*>> files[] = {
         {LibKind::Patch, {"Demo Patches.xpl", &patches}},
         {LibKind::Mfx, {"Demo Effects.mfx", &effects}},

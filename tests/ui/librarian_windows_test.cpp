@@ -267,7 +267,9 @@ private slots:
         QCOMPARE(w->entryGrid()->rowCount(), 4);
         QCOMPARE(w->entryGrid()->currentRow(), 1);
         const Bytes theirs = inst.memory.FetchRecord(Area::PatchSlot, 5);
-        QCOMPARE(w->entryGrid()->cellText(1, 1), QString::fromLatin1(reinterpret_cast<const char*>(theirs.data()), 12));
+        const Bytes& added = f.ed.libraries.patch.entries()[1];
+        QVERIFY(std::equal(theirs.begin(), theirs.begin() + 948, added.begin()));  // every block asked
+        QCOMPARE(w->entryGrid()->cellText(1, 0), QString("2"));
         // In rhythm mode the command is disabled and does nothing.
         f.ed.ctx.mode = RhythmMode;
         QTest::keyClick(w->entryGrid(), Qt::Key_A, Qt::ControlModifier);

@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "library/librarian.h"
 #include "library/library_ops.h"
@@ -21,7 +20,7 @@ namespace melkora {
 namespace {
 
 constexpr int NumberWidth = px(405), PictureWidth = px(460), NameWidth = px(1800);
-constexpr int MinWidth = px(3375), GridGap = px(90), BottomRoom = px(1080), NameSlack = px(360), FileNameSlack = px(120);
+constexpr int MinWidth = px(3375), GridGap = px(90), BottomRoom = px(1080);
 constexpr int MinFileListHeight = px(795);
 constexpr int RowHeight = 18;
 constexpr int NameColumn = 1, PictureColumn = 2;
@@ -54,7 +53,19 @@ Grid* MakeGrid(const char* name, int columns, QWidget* parent) {
     grid->setWordWrap(false);
     grid->setColumnWidth(0, NumberWidth);
     grid->setColumnWidth(NameColumn, NameWidth);
+    // The name column takes the width the other columns leave.
+    grid->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     return grid;
+}
+
+// An entry's name as shown: bytes outside printable ASCII as blanks, the
+// trailing blanks left out.
+QString ShownName(LibKind kind, const Bytes& entry) {
+    QString name = QString::fromLatin1(EntryName(kind, entry));
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7F) c = u' ';
+    while (name.endsWith(u' ')) name.chop(1);
+    return name;
 }
 
 void SetCell(Grid* grid, int row, int col, const QString& text, Qt::Alignment align) {
@@ -122,7 +133,7 @@ LibrarianWindow::LibrarianWindow(Editor& editor, MainWindow& frame, LibKind kind
 
     buildMenus();
     setMinimumSize(MinWidth, px(4500));
-    resize(px(5400), px(6600));
+    resize(px(6600), px(7200));
 }
 
 QAction* LibrarianWindow::action(const QString& caption) const {
@@ -339,7 +350,7 @@ void LibrarianWindow::displayList() {
     entryGrid_->setRowCount(static_cast<int>(entries.size()));
     for (int r = 0; r < entryGrid_->rowCount(); ++r) {
         SetCell(entryGrid_, r, 0, QString::number(r + 1), Qt::AlignHCenter);
-        SetCell(entryGrid_, r, NameColumn, QString::fromLatin1(EntryName(kind_, entries[static_cast<std::size_t>(r)])), Qt::AlignLeft);
+        SetCell(entryGrid_, r, NameColumn, ShownName(kind_, entries[static_cast<std::size_t>(r)]), Qt::AlignLeft);
         if (!entryGrid_->item(r, PictureColumn)) {
             auto* cell = new QTableWidgetItem(picture, QString());
             entryGrid_->setItem(r, PictureColumn, cell);
@@ -412,7 +423,7 @@ void LibrarianWindow::finishRename() {
     setProperty("keyPreview", true);
     if (row < 0 || row >= entryGrid_->rowCount()) return;
     lib_.Rename(row, renText_->text().toStdString());
-    SetCell(entryGrid_, row, NameColumn, QString::fromLatin1(EntryName(kind_, lib_.entries()[static_cast<std::size_t>(row)])),
+    SetCell(entryGrid_, row, NameColumn, ShownName(kind_, lib_.entries()[static_cast<std::size_t>(row)]),
             Qt::AlignLeft);
     fillFileGrid();
     entryGrid_->setFocus();
@@ -456,9 +467,6 @@ void LibrarianWindow::layOut() {
     const int entryTop = top + fileListHeight_ + GridGap;
     entryGrid_->setGeometry(0, entryTop, w, std::max(RowHeight, h - BottomRoom - entryTop));
     status_->setGeometry(2, h - 22, w - 4, 20);
-    const int scroll = entryGrid_->verticalScrollBar()->isVisible() ? entryGrid_->verticalScrollBar()->width() : 0;
-    entryGrid_->setColumnWidth(NameColumn, std::max(NumberWidth, w - NumberWidth - PictureWidth - NameSlack - scroll));
-    fileGrid_->setColumnWidth(NameColumn, std::max(NumberWidth, w - NumberWidth - FileNameSlack));
 }
 
 bool LibrarianWindow::eventFilter(QObject* watched, QEvent* e) {
