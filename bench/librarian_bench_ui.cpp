@@ -1,6 +1,6 @@
 // Loading and showing a patch library: the file read and cut into entries,
 // the entry grid filled and painted offscreen. Goal: a 1,000-entry library
-// within 16 ms; 10,000 entries reported for scale.
+// within 16 ms; 8,000 entries (16 MB, the largest library file read) for scale.
 #include <benchmark/benchmark.h>
 
 #include "offscreen_main.h"
@@ -43,7 +43,10 @@ void LoadAndShowPatchLibrary(benchmark::State& state) {
     QMdiSubWindow* sub = frame.child("Lib_Ptch");
     Librarian& lib = editor.libraries.patch;
     for (auto _ : state) {
-        lib.AddAndLoad(path);  // a new row each time: the file is read again
+        if (lib.AddAndLoad(path) != LibRead::Loaded) {  // a new row each time: the file is read again
+            state.SkipWithError("the library was not loaded");
+            break;
+        }
         window->displayList();
         benchmark::DoNotOptimize(sub->grab());
         state.PauseTiming();
@@ -52,7 +55,7 @@ void LoadAndShowPatchLibrary(benchmark::State& state) {
     }
     state.counters["entries"] = count;
 }
-BENCHMARK(LoadAndShowPatchLibrary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndShowPatchLibrary)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
