@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "effects/ui/effect_windows.h"
 #include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
+#include "library/library_demo.h"
+#include "library/ui/librarian_window.h"
 #include "memory/command_line_file.h"
 #include "memory/data_folder.h"
 #include "memory/startup.h"
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
         melkora::InstallSystemWindows(editor, *frame);
         melkora::InstallEffectWindows(editor, *frame);
         melkora::InstallMixer(editor, *frame);
+        melkora::InstallLibrarianWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.
@@ -120,6 +124,8 @@ int main(int argc, char** argv) {
         loadMainWindow();
         melkora::ReceivePerformanceNow(editor, frame.get());  // the performance windows show what arrived
         melkora::StoreDemoEffects(editor);  // effect windows with many rows
+        const QTemporaryDir libraries;      // librarians with a library loaded
+        melkora::LoadDemoLibraries(editor, libraries.path().toStdString());
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
     const int code = app.exec();
 
     // Settings first, then the three images under the current model's names.
-    const std::vector<std::string> saveProblems = melkora::ShutDown(editor);
+    std::vector<std::string> saveProblems = melkora::ShutDown(editor);
+    for (const std::string& path : melkora::WriteLibraryLists(editor)) saveProblems.push_back("Could not save " + path);
     if (!saveProblems.empty()) QMessageBox::warning(nullptr, "Melkora", Joined(saveProblems));
     files.reset();
     frame.reset();

@@ -15,6 +15,9 @@
 #include "device_link/virtual_instrument.h"
 #include "effects/effect_ops.h"
 #include "effects/effect_clipboard.h"
+#include "library/clipboard.h"
+#include "library/librarian.h"
+#include "library/library_ops.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
@@ -62,6 +65,7 @@ public:
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
         sequencer.hooks.copyBlock = [this](const BlockRef& ref) { partClipboard.TakeReceived(images, ref); };
+        InstallLibraryHooks(*this);
     }
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -112,7 +116,11 @@ public:
     SystemOps system{edits, images};
     // The part menu's clipboard (one performance part).
     PartClipboard partClipboard;
-    EffectClipboards effectClips;
+    // The clipboard slots of every kind, shared by the librarians and copy and paste.
+    Clipboard clipboard;
+    EffectClipboards& effectClips = clipboard.effects;
+    // The patch, MFX and rhythm-tone librarians' files and entry lists.
+    Librarians libraries;
     // The MFX, chorus and reverb of the block the mode and the performance's sources choose.
     EffectOps effects{edits, images, ctx, events, windows, perf, lists};
     // Data-file extensions of the current instrument model.

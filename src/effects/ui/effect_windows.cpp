@@ -436,23 +436,12 @@ void MfxWindow::paintEvent(QPaintEvent* e) {
     p.drawLine(x + 8, out.center().y(), out.left() - 1, out.center().y());
 }
 
-void MfxWindow::copy() {
-    const BlockRef ref = editor_.effects.target(EffectKind::Mfx);
-    Bytes bytes = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, mfx::Type, 1);
-    const Bytes params = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, mfx::FirstSlot, MfxDefaultBytes);
-    bytes.insert(bytes.end(), params.begin(), params.end());
-    const std::string name = ListText(editor_.lists.MfxTypeList, bytes[0]);
-    editor_.effectClips.put(EffectKind::Mfx, name, std::move(bytes));
-}
+// The MFX clipboard is the MFX librarian's: one 209-byte library entry.
+void MfxWindow::copy() { editor_.clipboard.effects.mfx.assign(1, CurrentMfxEntry(editor_)); }
 
 void MfxWindow::paste() {
-    const auto& clip = editor_.effectClips.entry(EffectKind::Mfx);
-    if (!clip) return;
-    editor_.effects.ApplyMfxByte(mfx::Type, clip->bytes[0]);
-    const auto params = std::span<const std::uint8_t>(clip->bytes).subspan(1);
-    // Stored as well as sent, so the window shows the pasted values.
-    editor_.effects.SendMfx(mfx::FirstSlot, params);
-    editor_.effects.StoreMfx(mfx::FirstSlot, params);
+    if (editor_.clipboard.effects.mfx.empty()) return;
+    ApplyMfxEntry(editor_, editor_.clipboard.effects.mfx.front());  // stored as well as sent
     Set_Form();
 }
 
