@@ -45,6 +45,7 @@ void SendSplitKeys(Editor& ed, std::span<const std::uint8_t> entry) {
 }  // namespace
 
 bool HasTarget(const Editor& editor, LibKind kind) {
+    if (editor.ctx.mode == NoMode) return false;  // nothing is edited before a mode is chosen
     switch (kind) {
         case LibKind::Patch: return editor.ctx.mode != RhythmMode;
         case LibKind::RhythmTone: return editor.ctx.mode != PatchMode;
@@ -87,6 +88,7 @@ LibOutcome SendRhythmToneEntry(Editor& editor, std::span<const std::uint8_t> ent
 }
 
 LibOutcome ApplyMfxEntry(Editor& editor, std::span<const std::uint8_t> entry) {
+    if (!HasTarget(editor, LibKind::Mfx)) return LibOutcome::NoTarget;
     if (!Fits(entry, MfxEntrySize) || entry[MfxEntryType] >= MfxTypes) return LibOutcome::BadEntry;
     editor.effects.ApplyMfxByte(mfx::Type, entry[MfxEntryType]);
     const auto params = entry.subspan(MfxEntryParams, MfxEntryParamBytes);

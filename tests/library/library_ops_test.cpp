@@ -76,6 +76,11 @@ TEST_F(LibraryOps, SendsWithoutTargetOrWithABadEntrySendNothing) {
     Bytes fx(MfxEntrySize, 0);
     fx[MfxEntryType] = 91;
     EXPECT_EQ(ApplyMfxEntry(ed, fx), LibOutcome::BadEntry);
+    // Before a mode is chosen no library has a target.
+    ed.ctx.mode = NoMode;
+    EXPECT_EQ(SendPatchEntry(ed, PatchEntry(0), PatchSend::Whole), LibOutcome::NoTarget);
+    EXPECT_EQ(ApplyMfxEntry(ed, Bytes(MfxEntrySize, 0)), LibOutcome::NoTarget);
+    EXPECT_EQ(StartAddCurrent(ed, LibKind::Patch), LibOutcome::NoTarget);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(ed.sequenceState, SeqIdle);
 }

@@ -250,7 +250,8 @@ private slots:
 
         // A character outside printable ASCII is refused, never sent.
         QTest::mouseClick(w->nameLabel(), Qt::LeftButton);
-        QTest::keyClicks(w->renameBox(), QString::fromUtf8("\u00f6"));
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
+                            Qt::NoModifier);
         QCOMPARE(f.dataSets().size(), std::size_t{7});
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
     }

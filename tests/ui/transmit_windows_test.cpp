@@ -170,15 +170,20 @@ private slots:
         const struct {
             const char* typed;
             const char* stored;
-        } names[] = {{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"}, {"Pads5", "Pads5       "},
-                     {"Pian\u00f6", "Pian        "}};  // the last character is refused
+        } names[] = {{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL"}, {"Pads5", "Pads5       "}};
         for (const auto& c : names) {
             write->renameBox()->selectAll();
-            QTest::keyClicks(write->renameBox(), QString::fromUtf8(c.typed));
+            QTest::keyClicks(write->renameBox(), c.typed);
             QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString(c.stored));
             const Bytes expected = BuildDT1(f.ed.link.deviceId(), {0x1F, 0, 0, 0}, Bytes(c.stored, c.stored + 12));
             QCOMPARE(sent.back(), expected);
         }
+        // A character outside printable ASCII is refused, never sent.
+        const std::size_t before = sent.size();
+        QTest::sendKeyEvent(QTest::Click, write->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
+                            Qt::NoModifier);
+        QCOMPARE(sent.size(), before);
+        QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString("Pads5       "));
         QVERIFY(!write->locationLabel()->font().bold());
         QTest::mouseClick(write->writeButton(), Qt::LeftButton);
         QVERIFY(write->locationLabel()->font().bold());
