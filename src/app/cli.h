@@ -2,6 +2,8 @@
 // commands with a static CliCommand object.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ struct CliCommand {
 };
 
 const std::vector<const CliCommand*>& CliCommands();
+
+// Bytes in hexadecimal, two digits each, `gap` between them: how the commands
+// print the messages they send.
+std::string Hex(std::span<const std::uint8_t> bytes, const char* gap = " ");
 
 class Editor;
 

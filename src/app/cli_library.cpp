@@ -37,16 +37,6 @@ std::optional<int> Number(const std::string& text) {
     return v;
 }
 
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", b);
-        text += hex;
-    }
-    return text;
-}
-
 std::string Trimmed(std::string name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;

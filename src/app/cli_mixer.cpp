@@ -83,16 +83,6 @@ int Midnam(const CliArgs& args) {
     return Write("midnam", path, BuildMidnam(editor.ctx.model, editor.catalogues)) ? 0 : 1;
 }
 
-std::string Hex(const Bytes& bytes) {
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", b);
-        text += hex;
-    }
-    return text;
-}
-
 void PrintInstances(const Mixer& mixer, MixerStrip strip) {
     const Mixer::Strip& s = mixer.strip(strip);
     for (int i = 0; i < MixerInstances(strip); ++i) std::printf("%d\t%d\t%s\n", i + 1, s.values[i], s.texts[i].c_str());

@@ -110,16 +110,6 @@ void SetPosition(Editor& editor, const Position& p) {
     editor.ctx.currentKey = p.key;
 }
 
-std::string Hex(std::span<const std::uint8_t> bytes, const char* gap) {
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : gap, b);
-        text += hex;
-    }
-    return text;
-}
-
 int Set(const CliArgs& args) {
     const auto pos = args.positional(ValueOptions);
     if (pos.size() != 3)
@@ -336,4 +326,15 @@ const CliCommand panelCommand(
     &Panel);
 
 }  // namespace
+
+std::string Hex(std::span<const std::uint8_t> bytes, const char* gap) {
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : gap, b);
+        text += hex;
+    }
+    return text;
+}
+
 }  // namespace melkora
