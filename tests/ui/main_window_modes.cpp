@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "ground/address_map.h"
@@ -89,6 +90,18 @@ private slots:
         f.frame.SelectMode(2);
         QCOMPARE(visibleChildren(f.frame), (QStringList{"Bn_PATCH", "E_Tone", "F_Patch"}));
         QCOMPARE(f.editor.ctx.mode, 2);
+    }
+
+    // A tall window scrolls in the work area instead of making the frame
+    // taller than a common screen.
+    void aTallWindowDoesNotGrowTheFrame() {
+        Fixture f;
+        auto* rows = new QVBoxLayout(f.add("Tall"));
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(1500);
+        rows->addWidget(tall);
+        f.frame.showChild("Tall");
+        QVERIFY(f.frame.mdi()->minimumSizeHint().height() < 900);
     }
 
     void modesWithoutTheirWindowsStillSwitchAndSend() {

@@ -97,6 +97,11 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     setAcceptDrops(true);
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(96, 104, 112));
+    // Scroll bars when the windows reach beyond the work area; without them
+    // the work area would grow to the tallest window and push the keyboard,
+    // the mixer and the status bar off a common screen.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         for (auto& [name, sub] : children_)
