@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct CliCommand {
 };
 
 const std::vector<const CliCommand*>& CliCommands();
+
+// The receive or transmit choice --what names (all-user, performance-bank,
+// patch-bank, rhythm-bank, buffer); nothing for another name.
+std::optional<int> TransferChoice(const std::string& name);
 
 // Bytes in hexadecimal, two digits each, `gap` between them: how the commands
 // print the messages they send.

@@ -20,28 +20,31 @@ namespace {
 // A chain has no timeout of its own; the tool gives up after this long without an answer.
 constexpr auto Silence = std::chrono::milliseconds(3000);
 
-struct What {
-    const char* name;
-    int choice;
-};
-constexpr What Choices[] = {
-    {"all-user", ReceiveAllUser},
-    {"performance-bank", ReceivePerformanceBank},
-    {"patch-bank", ReceivePatchBank},
-    {"rhythm-bank", ReceiveRhythmBank},
-    {"buffer", ReceivePerformanceBuffer},
-};
-
 int Fail(const char* text) {
     std::fprintf(stderr, "melkora-cli receive: %s\n", text);
     return 1;
 }
 
+}  // namespace
+
+std::optional<int> TransferChoice(const std::string& name) {
+    static constexpr std::pair<const char*, int> Choices[] = {
+        {"all-user", ReceiveAllUser},
+        {"performance-bank", ReceivePerformanceBank},
+        {"patch-bank", ReceivePatchBank},
+        {"rhythm-bank", ReceiveRhythmBank},
+        {"buffer", ReceivePerformanceBuffer},
+    };
+    for (const auto& [text, choice] : Choices)
+        if (name == text) return choice;
+    return std::nullopt;
+}
+
+namespace {
+
 int Receive(const CliArgs& args) {
     const std::string whatName = args.option("--what");
-    const What* what = nullptr;
-    for (const What& w : Choices)
-        if (whatName == w.name) what = &w;
+    const std::optional<int> what = TransferChoice(whatName);
     const std::string model = args.option("--model", "XV-88");
     const std::string out = args.option("-o");
     const bool useVirtual = args.flag("--virtual");
@@ -94,7 +97,7 @@ int Receive(const CliArgs& args) {
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     auto wireSeconds = [&] { return static_cast<double>(editor.virtualXV.wireMicros() - wireBefore) * 1e-6; };
     const BulkReceiveResult r = RunBulkReceive(
-        editor, what->choice, useVirtual, Silence,
+        editor, *what, useVirtual, Silence,
         [&](int value, int maximum) {
             if (wire) std::printf("receiving %d/%d  %.1f s (wire %.1f s)\n", value, maximum, elapsed(), wireSeconds());
             else std::printf("receiving %d/%d\n", value, maximum);
@@ -110,9 +113,9 @@ int Receive(const CliArgs& args) {
     }
     std::printf("%s\n", r.lastStatus.c_str());
 
-    if (WriteDataFile(editor, FileKindOfChoice(what->choice), out, &error) != SaveOutcome::Written)
+    if (WriteDataFile(editor, FileKindOfChoice(*what), out, &error) != SaveOutcome::Written)
         return Fail(("cannot write " + out + ": " + error).c_str());
-    std::printf("wrote %s (%zu bytes)\n", out.c_str(), LayoutLength(LayoutForKind(FileKindOfChoice(what->choice), editor.ctx)));
+    std::printf("wrote %s (%zu bytes)\n", out.c_str(), LayoutLength(LayoutForKind(FileKindOfChoice(*what), editor.ctx)));
     return 0;
 }
 

@@ -24,18 +24,6 @@ namespace {
 constexpr auto StepSilence = std::chrono::milliseconds(30000);
 constexpr auto AnswerSilence = std::chrono::milliseconds(3000);
 
-struct What {
-    const char* name;
-    int choice;
-};
-constexpr What Choices[] = {
-    {"all-user", ReceiveAllUser},
-    {"performance-bank", ReceivePerformanceBank},
-    {"patch-bank", ReceivePatchBank},
-    {"rhythm-bank", ReceiveRhythmBank},
-    {"buffer", ReceivePerformanceBuffer},
-};
-
 struct WriteWhat {
     const char* name;
     const char* job;
@@ -109,9 +97,7 @@ struct Instrument {
 int Transmit(const CliArgs& args) {
     const char* cmd = "transmit";
     const std::string whatName = args.option("--what");
-    const What* what = nullptr;
-    for (const What& w : Choices)
-        if (whatName == w.name) what = &w;
+    const std::optional<int> what = TransferChoice(whatName);
     const std::string model = args.option("--model", "XV-88");
     const std::string in = args.option("-i");
     Instrument inst;
@@ -132,7 +118,7 @@ int Transmit(const CliArgs& args) {
     std::string error;
     const auto bytes = ReadFileBytes(in, &error);
     if (!bytes) return Fail(cmd, "cannot read " + in + ": " + error, 2);
-    const FileKind kind = FileKindOfChoice(what->choice);
+    const FileKind kind = FileKindOfChoice(*what);
     const std::size_t length = LayoutLength(LayoutForKind(kind, editor.ctx));
     if (bytes->size() != length)
         return Fail(cmd, in + " holds " + std::to_string(bytes->size()) + " bytes, not the " + std::to_string(length) +
@@ -154,7 +140,7 @@ int Transmit(const CliArgs& args) {
     const auto start = std::chrono::steady_clock::now();
     t.Load();
     t.Activate();
-    t.Check(what->choice);
+    t.Check(*what);
     t.Start();
     RunUntilQuiet(editor, false, StepSilence, &clock, [&] { return !t.sending; });
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
