@@ -23,9 +23,9 @@ int ArpStyle(const CliArgs& args) {
     }
     const ArpChoices& allowed = AllowedArp(style);
     for (int code : allowed.motifs)
-        std::printf("motif\t%d\t%s\n", code, ListText(*KeyboardList(keyboard_list::Motif), code).c_str());
+        std::printf("motif\t%d\t%s\n", code, ListText(*KeyboardList(ListId::ArpMotif), code).c_str());
     for (int code : allowed.beats)
-        std::printf("beat\t%d\t%s\n", code, ListText(*KeyboardList(keyboard_list::Beat), code).c_str());
+        std::printf("beat\t%d\t%s\n", code, ListText(*KeyboardList(ListId::ArpBeat), code).c_str());
     return 0;
 }
 

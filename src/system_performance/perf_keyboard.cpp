@@ -22,22 +22,21 @@ TextList Generated(int count, F text) {
 }
 
 // offset, width, range, display rule, list, caption
-namespace K = keyboard_list;
 constexpr Row KeyboardRows[] = {
-    {  0, W::Byte,  0, 1,   R::List,   K::Mode,         "Keyboard Mode"},
-    {  1, W::Byte,  0, 15,  R::List,   K::Zone,         "Arp Zone No."},
-    {  2, W::Byte,  0, 44,  R::List,   K::Style,        "Style"},
-    {  3, W::Byte,  0, 37,  R::List,   K::Motif,        "Motif"},
-    {  4, W::Byte,  0, 114, R::List,   K::Beat,         "Beat Pattern"},
-    {  5, W::Byte,  0, 100, R::List,   K::Percent,      "Accent Rate"},
-    {  6, W::Byte,  50, 90, R::List,   K::Percent,      "Shuffle Rate"},
-    {  7, W::Byte,  0, 127, R::List,   K::KeyVelocity,  "Key Velocity"},
-    {  8, W::Byte,  61, 67, R::List,   K::Octave,       "Octave Rng"},
-    {  9, W::Byte,  0, 100, R::List,   K::BeamAssign,   "Beam Assign"},
-    { 10, W::Byte,  0, 3,   R::List,   K::BeamOutput,   "Output Mode"},
-    { 11, W::Byte,  0, 1,   R::List,   K::BeamPolarity, "Polarity"},
-    { 12, W::Byte,  50, 90, R::Number, L::None,         "Range Lower"},
-    { 13, W::Byte,  0, 127, R::Number, L::None,         "Range Upper"},
+    {  0, W::Byte,  0, 1,   R::List,   L::KeyboardMode,    "Keyboard Mode"},
+    {  1, W::Byte,  0, 15,  R::List,   L::KeyboardZone,    "Arp Zone No."},
+    {  2, W::Byte,  0, 44,  R::List,   L::ArpStyle,        "Style"},
+    {  3, W::Byte,  0, 37,  R::List,   L::ArpMotif,        "Motif"},
+    {  4, W::Byte,  0, 114, R::List,   L::ArpBeat,         "Beat Pattern"},
+    {  5, W::Byte,  0, 100, R::List,   L::ArpPercent,      "Accent Rate"},
+    {  6, W::Byte,  50, 90, R::List,   L::ArpPercent,      "Shuffle Rate"},
+    {  7, W::Byte,  0, 127, R::List,   L::ArpKeyVelocity,  "Key Velocity"},
+    {  8, W::Byte,  61, 67, R::List,   L::ArpOctave,       "Octave Rng"},
+    {  9, W::Byte,  0, 100, R::List,   L::BeamAssign,      "Beam Assign"},
+    { 10, W::Byte,  0, 3,   R::List,   L::BeamOutput,      "Output Mode"},
+    { 11, W::Byte,  0, 1,   R::List,   L::BeamPolarity,    "Polarity"},
+    { 12, W::Byte,  50, 90, R::Number, L::None,            "Range Lower"},
+    { 13, W::Byte,  0, 127, R::Number, L::None,            "Range Upper"},
 };
 
 // Which motifs and beat patterns each style allows (codes, in list order).
@@ -153,7 +152,6 @@ TextList BeamAssignTexts() {
 const BlockKind PerfKeyboardKind{"perf-keyboard", KeyboardRows, PerfKeyboardSize};
 
 const TextList* KeyboardList(ListId id) {
-    namespace K = keyboard_list;
     static const TextList mode{"LAYER", "SINGLE"};
     static const TextList zone = Generated(16, [](int v) { return "Z:" + std::to_string(v); });
     static const TextList style = StyleTexts(), motif = MotifTexts(), beat = BeatTexts(), beam = BeamAssignTexts();
@@ -163,9 +161,10 @@ const TextList* KeyboardList(ListId id) {
     static const TextList output{"OFF", "INT", "MIDI", "BOTH"};
     static const TextList polarity{"STANDARD", "REVERSE"};
     const std::pair<ListId, const TextList*> lists[] = {
-        {K::Mode, &mode},       {K::Zone, &zone},         {K::Style, &style},   {K::Motif, &motif},
-        {K::Beat, &beat},       {K::Percent, &percent},   {K::KeyVelocity, &velocity}, {K::Octave, &octave},
-        {K::BeamAssign, &beam}, {K::BeamOutput, &output}, {K::BeamPolarity, &polarity}};
+        {L::KeyboardMode, &mode},       {L::KeyboardZone, &zone},     {L::ArpStyle, &style},
+        {L::ArpMotif, &motif},          {L::ArpBeat, &beat},          {L::ArpPercent, &percent},
+        {L::ArpKeyVelocity, &velocity}, {L::ArpOctave, &octave},      {L::BeamAssign, &beam},
+        {L::BeamOutput, &output},       {L::BeamPolarity, &polarity}};
     for (const auto& [listId, list] : lists)
         if (listId == id) return list;
     return nullptr;

@@ -75,8 +75,8 @@ TEST(PerfKeyboardLists, TextsOfEveryList) {
 
 TEST(PerfKeyboardLists, WhatEachStyleAllows) {
     ValueLists lists;
-    const TextList& motifs = lists.list(keyboard_list::Motif);
-    const TextList& beats = lists.list(keyboard_list::Beat);
+    const TextList& motifs = lists.list(ListId::ArpMotif);
+    const TextList& beats = lists.list(ListId::ArpBeat);
     EXPECT_EQ(Names(AllowedArp(14).motifs, motifs), std::vector<std::string>{"BASS+UP 2"});
     EXPECT_EQ(Names(AllowedArp(14).beats, beats), (std::vector<std::string>{"SEQ-A 1", "SEQ-C 1"}));
     const struct {

@@ -102,8 +102,8 @@ PerfKeyboardOps ArpWindow::ops() const { return PerfKeyboardOps(editor_.edits, e
 void ArpWindow::preloadCol() {
     const bool was = filling_;
     filling_ = true;
-    for (const std::string& style : *KeyboardList(keyboard_list::Style)) lists_[0]->addItem(QString::fromStdString(style));
-    for (const std::string& beam : *KeyboardList(keyboard_list::BeamAssign)) beam_->addItem(QString::fromStdString(beam));
+    for (const std::string& style : *KeyboardList(ListId::ArpStyle)) lists_[0]->addItem(QString::fromStdString(style));
+    for (const std::string& beam : *KeyboardList(ListId::BeamAssign)) beam_->addItem(QString::fromStdString(beam));
     beam_->setCurrentIndex(-1);
     filling_ = was;
 }
@@ -114,7 +114,7 @@ void ArpWindow::SelectArpStyle(int style) {
     const ArpChoices& allowed = AllowedArp(style);
     const std::vector<int>* codes[] = {&allowed.motifs, &allowed.beats};
     for (int i = 1; i < 3; ++i) {
-        const TextList& names = *KeyboardList(i == 1 ? keyboard_list::Motif : keyboard_list::Beat);
+        const TextList& names = *KeyboardList(i == 1 ? ListId::ArpMotif : ListId::ArpBeat);
         lists_[i]->clear();
         for (int code : *codes[i - 1]) {
             auto* item = new QListWidgetItem(QString::fromStdString(ListText(names, code)), lists_[i]);
