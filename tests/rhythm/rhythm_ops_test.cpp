@@ -3,6 +3,7 @@
 #include <map>
 
 #include "device_link/sysex.h"
+#include "rhythm/rhythm_key_select.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
 
@@ -129,4 +130,34 @@ TEST_F(RhythmEdit, WaveSlotsShowWaveNames) {
     EXPECT_EQ(shown[33 + 87 + 2], "OFF");
     EXPECT_EQ(shown[33 + 87 + 6], "Srx One");
     EXPECT_EQ(shown[33 + 87 + 10], "");  // wave 0 of a board list has no name
+}
+
+TEST_F(RhythmEdit, SelectingAKeyShowsTheImageThenRequestsTheKey) {
+    struct Case {
+        int mode, part, key;
+        const char* request;
+    } cases[] = {
+        {RhythmMode, 0, 5, "1F 10 1A 00"},
+        {PerformanceMode, 9, 60, "13 31 08 00"},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        texts.shown.clear();
+        ed.ctx.mode = c.mode;
+        ed.ctx.currentPart = c.part;
+        ed.sequenceState = SeqCopyBlock;
+        ASSERT_TRUE(SelectRhythmKey(ed, c.key));
+        EXPECT_EQ(ed.ctx.currentKey, c.key);
+        EXPECT_EQ(ed.sequenceState, SeqIdle);
+        EXPECT_FALSE(texts.shown.empty()) << "the key is shown from the image before the answer";
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][5], 0x11) << "RQ1";
+        EXPECT_EQ(AddressText(sentAddress(0)), c.request);
+        EXPECT_EQ(sent[0][13], 0x41) << "193 bytes asked for";
+    }
+    sent.clear();
+    EXPECT_FALSE(SelectRhythmKey(ed, 88));
+    EXPECT_FALSE(SelectRhythmKey(ed, -1));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(ed.ctx.currentKey, 60);
 }
