@@ -26,6 +26,7 @@
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
+#include "rhythm/ui/tone_overview.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mixer_panel.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         melkora::InstallTransmitWindows(editor, *frame);
         melkora::InstallPatchWindows(editor, *frame);
         melkora::InstallToneWindows(editor, *frame);
+        melkora::InstallRhythmToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
         melkora::InstallPatchNavigator(editor, *frame);
         melkora::InstallWaveWindows(editor, *frame);

@@ -12,6 +12,9 @@
 namespace melkora {
 
 enum class EnvelopeKind { Pitch, Filter, Amplitude };
+// Whose envelopes: a patch tone's (137 bytes) or a rhythm tone's (193 bytes).
+// They differ in where the tone stores them and in the small pictures.
+enum class EnvelopeOwner { PatchTone, RhythmTone };
 
 // Where an envelope's times T1..T4 and levels lie in the tone.
 struct EnvelopeLayout {
@@ -21,7 +24,7 @@ struct EnvelopeLayout {
     int levelCount;       // stored levels
     int levelMin;         // lowest level the sliders offer (the pitch's 1)
 };
-const EnvelopeLayout& LayoutOf(EnvelopeKind kind);
+const EnvelopeLayout& LayoutOf(EnvelopeKind kind, EnvelopeOwner owner = EnvelopeOwner::PatchTone);
 
 constexpr int EnvelopeMax = 127;  // every time and level ends here
 
@@ -30,9 +33,12 @@ struct Envelope {
     EnvelopeKind kind = EnvelopeKind::Pitch;
     std::array<int, 4> times{};
     std::array<int, 5> levels{};
+    EnvelopeOwner owner = EnvelopeOwner::PatchTone;
 
     // Loads the table from the tone's bytes (a short tone counts its missing bytes as 0).
-    static Envelope FromTone(EnvelopeKind kind, std::span<const std::uint8_t> tone);
+    static Envelope FromTone(EnvelopeKind kind, std::span<const std::uint8_t> tone,
+                             EnvelopeOwner owner = EnvelopeOwner::PatchTone);
+    const EnvelopeLayout& layout() const { return LayoutOf(kind, owner); }
     // Tone offset of time n (0..3) / level n (0..4); -1 where the tone stores none.
     int timeOffset(int n) const;
     int levelOffset(int n) const;
@@ -52,8 +58,9 @@ struct EnvelopeScale {
 };
 // The editors' drawing area, in its own units: y = 127 - level.
 constexpr EnvelopeScale AreaScale{0, 1, 127, 1, 100, 626};
-// The small pictures of the tone overview, in twips.
-EnvelopeScale PictureScale(EnvelopeKind kind);
+// The small pictures of the tone overviews, in twips: the patch tone's
+// pitch takes 4 twips per time step, every other envelope 5.
+EnvelopeScale PictureScale(EnvelopeKind kind, EnvelopeOwner owner = EnvelopeOwner::PatchTone);
 // The size of a small picture (twips), with room around its segments.
 constexpr double PictureWidth = 3015, PictureHeight = 850;
 
@@ -66,6 +73,15 @@ struct EnvelopePoint {
 // (T4) and the right edge.
 using EnvelopePoints = std::array<EnvelopePoint, 7>;
 EnvelopePoints PointsOf(const Envelope& env, const EnvelopeScale& scale);
+
+// The six segments a graph draws, each from a point to a point: the lines
+// between the seven points, except that a rhythm tone's amplitude graph lays
+// its last segment on level 0 across the whole width.
+struct EnvelopeSegment {
+    EnvelopePoint from, to;
+};
+using EnvelopeSegments = std::array<EnvelopeSegment, 6>;
+EnvelopeSegments SegmentsOf(const Envelope& env, const EnvelopeScale& scale);
 
 // The point handle h (0..4) sits at: 0 the start, 1..3 the ends of the
 // first three segments, 4 the end of the release.

@@ -174,3 +174,53 @@ TEST(EnvelopeDrag, HandlesSetTheirValuesHeldToTheSlidersRange) {
         }
     }
 }
+
+TEST(EnvelopeDrawing, RhythmTonesStoreAndDrawTheirOwnWay) {
+    // The rhythm tone keeps its envelopes at 153.., 173.. and 186..; the patch tone at 63.., 85.., 102...
+    std::vector<std::uint8_t> tone(193, 0);
+    const struct {
+        EnvelopeKind kind;
+        int firstTime, lastLevel;
+    } layouts[] = {{EnvelopeKind::Pitch, 153, 161}, {EnvelopeKind::Filter, 173, 181}, {EnvelopeKind::Amplitude, 186, 192}};
+    for (const auto& l : layouts) {
+        tone[l.firstTime] = 11;
+        tone[l.lastLevel] = 22;
+        const Envelope env = Envelope::FromTone(l.kind, tone, EnvelopeOwner::RhythmTone);
+        EXPECT_EQ(env.times[0], 11);
+        EXPECT_EQ(env.at(l.lastLevel), 22);
+        EXPECT_EQ(env.timeOffset(1), l.firstTime + 1);
+        EXPECT_FALSE(env.holds(l.firstTime - 90));
+    }
+    // T1 = 10: the rhythm pitch picture's first segment is 50 twips long, the patch tone's 40.
+    const struct {
+        EnvelopeOwner owner;
+        double length;
+    } pictures[] = {{EnvelopeOwner::RhythmTone, 50}, {EnvelopeOwner::PatchTone, 40}};
+    for (const auto& p : pictures) {
+        Envelope env = Make(EnvelopeKind::Pitch, {10, 0, 0, 0}, {64, 64, 64, 64, 64});
+        env.owner = p.owner;
+        const EnvelopePoints points = PointsOf(env, PictureScale(env.kind, env.owner));
+        EXPECT_EQ(points[1].x - points[0].x, p.length);
+    }
+}
+
+TEST(EnvelopeDrawing, TheRhythmAmplitudeEndsOnTheFullWidthBaseline) {
+    const struct {
+        EnvelopeKind kind;
+        EnvelopeOwner owner;
+        EnvelopeSegment last;
+    } cases[] = {
+        {EnvelopeKind::Amplitude, EnvelopeOwner::RhythmTone, {{0, 127}, {626, 127}}},
+        {EnvelopeKind::Amplitude, EnvelopeOwner::PatchTone, {{30 + 20 + 20 + 100 + 5, 127}, {626, 127}}},
+        {EnvelopeKind::Filter, EnvelopeOwner::RhythmTone, {{30 + 20 + 20 + 100 + 5, 117}, {626, 117}}},
+    };
+    for (const auto& c : cases) {
+        Envelope env = Make(c.kind, {30, 20, 20, 5}, {0, 100, 90, 80, 10});
+        env.owner = c.owner;
+        const EnvelopeSegments s = SegmentsOf(env, AreaScale);
+        EXPECT_EQ(s[5].from, c.last.from);
+        EXPECT_EQ(s[5].to, c.last.to);
+        EXPECT_EQ(s[0].from, PointsOf(env, AreaScale)[0]);
+        EXPECT_EQ(s[4].to, PointsOf(env, AreaScale)[5]);
+    }
+}

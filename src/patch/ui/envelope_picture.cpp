@@ -18,7 +18,7 @@ void DrawEnvelopePicture(QPainter& painter, const QRectF& target, const Envelope
     painter.setClipRect(target);
     const double sx = target.width() / PictureWidth, sy = target.height() / PictureHeight;
     QPolygonF line;
-    for (const EnvelopePoint& p : PointsOf(envelope, PictureScale(envelope.kind)))
+    for (const EnvelopePoint& p : PointsOf(envelope, PictureScale(envelope.kind, envelope.owner)))
         line << QPointF(target.left() + p.x * sx, target.top() + p.y * sy);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(EnvelopeLine, 1));
@@ -26,13 +26,14 @@ void DrawEnvelopePicture(QPainter& painter, const QRectF& target, const Envelope
     painter.restore();
 }
 
-EnvelopePicture::EnvelopePicture(EnvelopeKind kind, QWidget* parent) : QWidget(parent) {
+EnvelopePicture::EnvelopePicture(EnvelopeKind kind, QWidget* parent, EnvelopeOwner owner) : QWidget(parent) {
     envelope_.kind = kind;
+    envelope_.owner = owner;
     setMinimumSize(px(static_cast<int>(PictureWidth)) / 2, px(static_cast<int>(PictureHeight)) / 2);
 }
 
 void EnvelopePicture::setTone(std::span<const std::uint8_t> tone) {
-    envelope_ = Envelope::FromTone(envelope_.kind, tone);
+    envelope_ = Envelope::FromTone(envelope_.kind, tone, envelope_.owner);
     update();
 }
 

@@ -16,13 +16,14 @@ namespace melkora {
 // twips scaled to fit.
 void DrawEnvelopePicture(QPainter& painter, const QRectF& target, const Envelope& envelope);
 
-// One small picture as a widget. Follows the tone it is given; an envelope
+// One small picture as a widget, of a patch or a rhythm tone. Follows the tone it is given; an envelope
 // editor's edits reach it through setValue or a new setTone.
 class EnvelopePicture : public QWidget {
     Q_OBJECT
 public:
-    explicit EnvelopePicture(EnvelopeKind kind, QWidget* parent = nullptr);
-    // Loads the envelope from the tone's 137 bytes and repaints.
+    explicit EnvelopePicture(EnvelopeKind kind, QWidget* parent = nullptr,
+                             EnvelopeOwner owner = EnvelopeOwner::PatchTone);
+    // Loads the envelope from the tone's bytes and repaints.
     void setTone(std::span<const std::uint8_t> tone);
     // One time or level by tone offset; false (nothing done) for any other offset.
     bool setValue(int offset, int value);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygonF>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -25,21 +24,6 @@ const QColor HandleFace{192, 192, 192};
 // its point (handle 0: at the left edge, 4 units above the start).
 constexpr int HandleWidth = px(105), HandleHeight = px(120);
 constexpr int GroupStart = 64;
-
-template <int First>
-constexpr Binding Times[] = {
-    {First, C::HSlider, 0, 0, {}, "Tm 1"},     {First + 1, C::HSlider, 1, 0, {}, "Tm 2"},
-    {First + 2, C::HSlider, 2, 0, {}, "Tm 3"}, {First + 3, C::HSlider, 3, 0, {}, "Tm 4"},
-};
-template <int First>
-constexpr Binding FiveLevels[] = {
-    {First, C::VSlider, 0, 0, {}, "Lv 0"},     {First + 1, C::VSlider, 0, 1, {}, "Lv 1"},
-    {First + 2, C::VSlider, 0, 2, {}, "Lv 2"}, {First + 3, C::VSlider, 0, 3, {}, "Lv 3"},
-    {First + 4, C::VSlider, 0, 4, {}, "Lv 4"},
-};
-constexpr Binding AmplitudeLevels[] = {
-    {106, C::VSlider, 0, 0, {}, "Lv 1"}, {107, C::VSlider, 0, 1, {}, "Lv 2"}, {108, C::VSlider, 0, 2, {}, "Lv 3"},
-};
 
 // ---- E_PIT ---------------------------------------------------------------------
 constexpr Binding PitchOthers[] = {
@@ -65,19 +49,10 @@ constexpr Binding AmplitudeOthers[] = {
     {100, C::HSlider, 6, 0, {}, "Time 4 Vel Sen"},  {101, C::HSlider, 7, 0, {}, "Time Keyfollow"},
 };
 
-// Grid of an envelope window: row 0 the tone buttons; row 1 the graph, the
-// level sliders and the group level slider; rows 2 and 3 the time sliders
-// with the group time slider under them, and the other sliders.
-constexpr int GraphRow = 1, TimesRow = 2, GroupTimeRow = 3;
-constexpr int LevelsColumn = 1, GroupLevelColumn = 2;
-
-constexpr PanelDecl PitchPanels[] = {
-    {"", Times<63>, TimesRow, 0}, {"", FiveLevels<67>, GraphRow, LevelsColumn}, {"", PitchOthers, TimesRow, 1, 2, 2}};
-constexpr PanelDecl FilterPanels[] = {
-    {"", Times<85>, TimesRow, 0}, {"", FiveLevels<89>, GraphRow, LevelsColumn}, {"", FilterOthers, TimesRow, 1, 2, 2}};
-constexpr PanelDecl AmplitudePanels[] = {{"", Times<102>, TimesRow, 0},
-                                         {"", AmplitudeLevels, GraphRow, LevelsColumn},
-                                         {"", AmplitudeOthers, TimesRow, 1, 2, 2}};
+using namespace envelope_grid;
+constexpr auto PitchPanels = EnvelopePanels(EnvelopeTimes<63>, EnvelopeFiveLevels<67>, PitchOthers);
+constexpr auto FilterPanels = EnvelopePanels(EnvelopeTimes<85>, EnvelopeFiveLevels<89>, FilterOthers);
+constexpr auto AmplitudePanels = EnvelopePanels(EnvelopeTimes<102>, EnvelopeThreeLevels<106>, AmplitudeOthers);
 
 struct EnvelopeDecl {
     const char* name;
@@ -95,8 +70,9 @@ constexpr EnvelopeDecl Envelopes[] = {
 
 // ---- EnvelopeGraph -----------------------------------------------------------------
 
-EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind, QWidget* parent) : QWidget(parent) {
+EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind, QWidget* parent, EnvelopeOwner owner) : QWidget(parent) {
     envelope_.kind = kind;
+    envelope_.owner = owner;
     setObjectName("envA");
     setToolTip("Click and drag");
     setMouseTracking(true);  // moves arrive whether or not a button is reported down
@@ -140,10 +116,9 @@ int EnvelopeGraph::handleAt(const QPoint& p) const {
 void EnvelopeGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    QPolygonF line;
-    for (const EnvelopePoint& p : points()) line << toPixels(p);
     painter.setPen(QPen(EnvelopeLine, 1));
-    painter.drawPolyline(line);
+    for (const EnvelopeSegment& s : SegmentsOf(envelope_, AreaScale))
+        painter.drawLine(toPixels(s.from), toPixels(s.to));
     painter.setPen(Qt::white);
     for (int h = 0; h < 5; ++h) {
         if (!HandleInUse(envelope_.kind, h)) continue;
@@ -174,8 +149,13 @@ void EnvelopeGraph::mouseReleaseEvent(QMouseEvent* e) {
 
 EnvelopeWindow::EnvelopeWindow(Editor& editor, const QString& name, EnvelopeKind kind, const QString& title,
                                std::span<const PanelDecl> panels, QWidget* parent)
-    : PatchEditorWindow(editor, name, Block::Tone, title, panels, parent), kind_(kind),
-      graph_(new EnvelopeGraph(kind, this)),
+    : EnvelopeWindow(editor, name, PatchFamily(editor, Block::Tone, title), kind, EnvelopeOwner::PatchTone, panels,
+                     parent) {}
+
+EnvelopeWindow::EnvelopeWindow(Editor& editor, const QString& name, EditorFamily family, EnvelopeKind kind,
+                               EnvelopeOwner owner, std::span<const PanelDecl> panels, QWidget* parent)
+    : PatchEditorWindow(editor, name, std::move(family), panels, parent), kind_(kind), owner_(owner),
+      graph_(new EnvelopeGraph(kind, this, owner)),
       groupTime_(new ParamSlider(Qt::Horizontal, &editor.ctx.displayInProgress)),
       groupLevel_(new ParamSlider(Qt::Vertical, &editor.ctx.displayInProgress)) {
     grid()->addWidget(graph_, GraphRow, 0, Qt::AlignTop | Qt::AlignLeft);
@@ -205,7 +185,7 @@ EnvelopeWindow::EnvelopeWindow(Editor& editor, const QString& name, EnvelopeKind
     v->addWidget(groupLevel_, 1, Qt::AlignHCenter);
     grid()->addWidget(levelBox, GraphRow, GroupLevelColumn, Qt::AlignTop);
 
-    const Envelope shape{kind, {}, {}};
+    const Envelope shape{kind, {}, {}, owner};
     times_.slider = groupTime_;
     levels_.slider = groupLevel_;
     for (int n = 0; n < 4; ++n) times_.offsets.push_back(shape.timeOffset(n));
@@ -232,8 +212,8 @@ ParamSlider* EnvelopeWindow::slider(int offset) const {
 void EnvelopeWindow::fill() {
     PatchEditorWindow::fill();
     const BlockRef ref = shownBlock();
-    const Bytes tone = editor().images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, PatchToneSize);
-    graph_->setEnvelope(Envelope::FromTone(kind_, tone));
+    const Bytes tone = editor().images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, family().kind->size);
+    graph_->setEnvelope(Envelope::FromTone(kind_, tone, owner_));
     remember(times_);
     remember(levels_);
 }
@@ -282,7 +262,9 @@ void EnvelopeWindow::drag(int handle, double x, double y) {
 }
 
 void EnvelopeWindow::released() {
-    if (editor().ctx.mode == PatchMode) editor().events.envelopeReleased(static_cast<int>(kind_));
+    // The overview of the mode's tone redraws its small picture.
+    const int overviewMode = owner_ == EnvelopeOwner::PatchTone ? PatchMode : RhythmMode;
+    if (editor().ctx.mode == overviewMode) editor().events.envelopeReleased(static_cast<int>(kind_));
 }
 
 void EnvelopeWindow::hideEvent(QHideEvent* e) {

@@ -23,7 +23,8 @@ public:
     static constexpr double LeftMargin = 4, TopMargin = 4;
     static constexpr double HeightUnits = 130;
 
-    explicit EnvelopeGraph(EnvelopeKind kind, QWidget* parent = nullptr);
+    explicit EnvelopeGraph(EnvelopeKind kind, QWidget* parent = nullptr,
+                           EnvelopeOwner owner = EnvelopeOwner::PatchTone);
 
     // `DrawEnv`: takes the envelope, redraws the graph and places the handles.
     void setEnvelope(const Envelope& envelope);
@@ -53,10 +54,46 @@ private:
     int dragging_ = -1;
 };
 
+// The time sliders "Tm 1".."Tm 4" from tone offset First on, and the level
+// sliders "Lv 0".."Lv 4" (pitch and filter) or "Lv 1".."Lv 3" (amplitude).
+template <int First>
+constexpr Binding EnvelopeTimes[] = {
+    {First, Ctl::HSlider, 0, 0, {}, "Tm 1"},     {First + 1, Ctl::HSlider, 1, 0, {}, "Tm 2"},
+    {First + 2, Ctl::HSlider, 2, 0, {}, "Tm 3"}, {First + 3, Ctl::HSlider, 3, 0, {}, "Tm 4"},
+};
+template <int First>
+constexpr Binding EnvelopeFiveLevels[] = {
+    {First, Ctl::VSlider, 0, 0, {}, "Lv 0"},     {First + 1, Ctl::VSlider, 0, 1, {}, "Lv 1"},
+    {First + 2, Ctl::VSlider, 0, 2, {}, "Lv 2"}, {First + 3, Ctl::VSlider, 0, 3, {}, "Lv 3"},
+    {First + 4, Ctl::VSlider, 0, 4, {}, "Lv 4"},
+};
+template <int First>
+constexpr Binding EnvelopeThreeLevels[] = {
+    {First, Ctl::VSlider, 0, 0, {}, "Lv 1"}, {First + 1, Ctl::VSlider, 0, 1, {}, "Lv 2"},
+    {First + 2, Ctl::VSlider, 0, 2, {}, "Lv 3"},
+};
+// Grid of an envelope window: row 0 the tone buttons; row 1 the graph, the
+// level sliders and the group level slider; rows 2 and 3 the time sliders
+// with the group time slider under them, and the other sliders.
+namespace envelope_grid {
+constexpr int GraphRow = 1, TimesRow = 2, GroupTimeRow = 3;
+constexpr int LevelsColumn = 1, GroupLevelColumn = 2;
+}  // namespace envelope_grid
+// The panels of an envelope window: times, levels, the other sliders.
+constexpr std::array<PanelDecl, 3> EnvelopePanels(std::span<const Binding> times, std::span<const Binding> levels,
+                                                  std::span<const Binding> others) {
+    using namespace envelope_grid;
+    return {{{"", times, TimesRow, 0}, {"", levels, GraphRow, LevelsColumn}, {"", others, TimesRow, 1, 2, 2}}};
+}
+
 class EnvelopeWindow : public PatchEditorWindow {
     Q_OBJECT
 public:
+    // A patch tone's envelope editor.
     EnvelopeWindow(Editor& editor, const QString& name, EnvelopeKind kind, const QString& title,
+                   std::span<const PanelDecl> panels, QWidget* parent = nullptr);
+    // The editor of the envelope of the family's tone, stored as `owner` stores it.
+    EnvelopeWindow(Editor& editor, const QString& name, EditorFamily family, EnvelopeKind kind, EnvelopeOwner owner,
                    std::span<const PanelDecl> panels, QWidget* parent = nullptr);
 
     EnvelopeKind kind() const { return kind_; }
@@ -88,6 +125,7 @@ private:
     void released();
 
     EnvelopeKind kind_;
+    EnvelopeOwner owner_;
     EnvelopeGraph* graph_;
     ParamSlider* groupTime_;
     ParamSlider* groupLevel_;

@@ -11,6 +11,7 @@
 #include "patch/patch_params.h"
 #include "patch/ui/envelope_windows.h"
 #include "patch/ui/tmt_window.h"
+#include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -119,27 +120,61 @@ constexpr WindowDecl Windows[] = {
 
 }  // namespace
 
+EditorFamily PatchFamily(Editor& editor, PatchEditorWindow::Block block, const QString& title) {
+    using Block = PatchEditorWindow::Block;
+    EditorFamily f;
+    PatchOps& patch = editor.patch;
+    EditContext& ctx = editor.ctx;
+    switch (block) {
+        case Block::Tone:
+            f.kind = &PatchToneKind;
+            f.block = [&patch, &ctx] { return patch.patchBlock(block::Tone, ctx.currentTone); };
+            f.apply = [&patch, &ctx](int offset, int value, const void* source) {
+                return patch.SetToneParam(ctx.currentTone, offset, value, source);
+            };
+            f.toneButtons = true;
+            break;
+        case Block::SplitKey:
+            f.kind = &PatchSplitKeyKind;
+            f.block = [&patch, &ctx] { return patch.patchBlock(block::SKey, ctx.currentSKey); };
+            f.apply = [&patch, &ctx](int offset, int value, const void* source) {
+                return patch.SetSplitKeyParam(ctx.currentSKey, offset, value, source);
+            };
+            break;
+        case Block::Common:
+            f.kind = &PatchCommonKind;
+            f.block = [&patch] { return patch.patchBlock(block::Common); };
+            f.apply = [&patch](int offset, int value, const void* source) { return patch.SetCommonParam(offset, value, source); };
+            break;
+    }
+    if (block != Block::Common) f.requestOnMove = [&editor, ask = f.block] { editor.requests.Request(ask()); };
+    if (block == Block::Tone) f.requestOnShow = f.requestOnMove;
+    f.caption = [&ctx, block, title] {
+        const bool performance = ctx.mode == PerformanceMode;
+        // A title may lead with extra blanks in patch mode; after the part it follows one blank.
+        QString t = title;
+        if (performance)
+            while (t.startsWith(' ')) t.remove(0, 1);
+        const QString part = performance ? QString("[Part %1] ").arg(ctx.currentPart + 1) : QString();
+        if (block == Block::SplitKey)
+            return "S-Key:" + QString::fromStdString(NoteName(ctx.currentSKey + 21)) + " " + part + t;
+        if (block == Block::Tone) return QString("T:%1 ").arg(ctx.currentTone + 1) + part + t;
+        return part + t;
+    };
+    return f;
+}
+
 PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block block, const QString& title,
                                      std::span<const PanelDecl> panels, QWidget* parent)
-    : QWidget(parent), editor_(editor), name_(name), block_(block), title_(title), grid_(new QGridLayout(this)) {
-    QGridLayout* layout = grid_;
-    const bool tone = block == Block::Tone;
-    const BlockKind& kind = tone ? PatchToneKind : block == Block::SplitKey ? PatchSplitKeyKind : PatchCommonKind;
-    auto resolve = [this] { return shownBlock(); };
-    ParamPanel::Apply apply;
-    if (tone)
-        apply = [this](int offset, int value, const void* source) {
-            return editor_.patch.SetToneParam(editor_.ctx.currentTone, offset, value, source);
-        };
-    else if (block == Block::SplitKey)
-        apply = [this](int offset, int value, const void* source) {
-            return editor_.patch.SetSplitKeyParam(editor_.ctx.currentSKey, offset, value, source);
-        };
-    else
-        apply = [this](int offset, int value, const void* source) { return editor_.patch.SetCommonParam(offset, value, source); };
+    : PatchEditorWindow(editor, name, PatchFamily(editor, block, title), panels, parent) {}
 
+PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, EditorFamily family,
+                                     std::span<const PanelDecl> panels, QWidget* parent)
+    : QWidget(parent), editor_(editor), name_(name), family_(std::move(family)), grid_(new QGridLayout(this)) {
+    QGridLayout* layout = grid_;
+    auto resolve = [this] { return shownBlock(); };
     int row = 0;
-    if (tone) {
+    if (family_.toneButtons) {
         auto* buttons = new QGroupBox("Tone Select", this);
         auto* h = new QHBoxLayout(buttons);
         toneButtons_ = new OptionGroup(this);
@@ -158,7 +193,7 @@ PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Block 
     }
     const int columns = panels.size() > 1 ? 2 : 1;
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        auto* panel = new ParamPanel(editor_, kind, resolve, apply, panels[i].bindings, this);
+        auto* panel = new ParamPanel(editor_, *family_.kind, resolve, family_.apply, panels[i].bindings, this);
         panels_.push_back(panel);
         QWidget* holder = panel;
         if (*panels[i].group) {
@@ -186,28 +221,6 @@ ParamPanel* PatchEditorWindow::panelOf(int offset) const {
     return nullptr;
 }
 
-BlockRef PatchEditorWindow::shownBlock() const {
-    switch (block_) {
-        case Block::Tone: return editor_.patch.patchBlock(block::Tone, editor_.ctx.currentTone);
-        case Block::SplitKey: return editor_.patch.patchBlock(block::SKey, editor_.ctx.currentSKey);
-        case Block::Common: break;
-    }
-    return editor_.patch.patchBlock(block::Common);
-}
-
-QString PatchEditorWindow::caption() const {
-    const bool performance = editor_.ctx.mode == PerformanceMode;
-    // A title may lead with extra blanks in patch mode; after the part it follows one blank.
-    QString title = title_;
-    if (performance)
-        while (title.startsWith(' ')) title.remove(0, 1);
-    const QString part = performance ? QString("[Part %1] ").arg(editor_.ctx.currentPart + 1) : QString();
-    if (block_ == Block::SplitKey)
-        return "S-Key:" + QString::fromStdString(NoteName(editor_.ctx.currentSKey + 21)) + " " + part + title;
-    if (block_ == Block::Tone) return QString("T:%1 ").arg(editor_.ctx.currentTone + 1) + part + title;
-    return part + title;
-}
-
 void PatchEditorWindow::fill() {
     setWindowTitle(caption());
     if (toneButtons_) toneButtons_->choose(editor_.ctx.currentTone);
@@ -217,13 +230,13 @@ void PatchEditorWindow::fill() {
 void PatchEditorWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     editor_.windows.set(name_.toStdString(), WindowActive);
-    if (block_ == Block::SplitKey) {
+    if (family_.kind == &PatchSplitKeyKind) {
         // The wave slider offers the samples the sample list names.
         if (ParamSlider* wave = panels_.front()->slider(0))
             wave->setMaximum(std::max(1, editor_.catalogues.SampleWaveList.count));
     }
     fill();
-    if (block_ == Block::Tone) editor_.requests.Request(shownBlock());
+    if (family_.requestOnShow) family_.requestOnShow();
 }
 
 void PatchEditorWindow::hideEvent(QHideEvent* e) {
@@ -234,7 +247,12 @@ void PatchEditorWindow::hideEvent(QHideEvent* e) {
 void PatchEditorWindow::editPositionChanged() {
     if (!isVisible()) return;
     fill();
-    if (block_ != Block::Common) editor_.requests.Request(shownBlock());
+    if (family_.requestOnMove) family_.requestOnMove();
+}
+
+void PatchEditorWindow::rhythmKeyName(int key, const std::string&) {
+    if (isVisible() && family_.kind == &RhythmKeyKind && editor_.ctx.mode == RhythmMode && key == editor_.ctx.currentKey)
+        fill();
 }
 
 void OpenWaveSelection(MainWindow& frame, WaveSelectType type, int side) {
