@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -92,6 +93,13 @@ class RhythmToneWindowsTest : public QObject {
         std::vector<std::string> sent() const {
             std::vector<std::string> out_;
             for (const auto& m : out.sysex) out_.push_back(Hex(m));
+            return out_;
+        }
+        // The data sets (DT1) among them: the frame asks the instrument things of its own when a menu closes.
+        std::vector<std::string> dataSets() const {
+            std::vector<std::string> out_;
+            for (const auto& m : out.sysex)
+                if (m.size() > 5 && m[5] == CmdDT1) out_.push_back(Hex(m));
             return out_;
         }
     };
@@ -212,7 +220,7 @@ private slots:
         ChooseFromNextMenu("MULTI");
         QTest::mouseClick(r->valueLabel(12), Qt::LeftButton);
         QCOMPARE(f.keyByte(0, 12), 1);
-        QCOMPARE(f.sent(), std::vector<std::string>{"F0 41 10 00 10 12 1F 10 10 0C 01 34 F7"});
+        QCOMPARE(f.dataSets(), std::vector<std::string>{"F0 41 10 00 10 12 1F 10 10 0C 01 34 F7"});
     }
 
     // The wave display: a blank, then the text; group ID 0 reads " OFF".
@@ -277,9 +285,9 @@ private slots:
         QCOMPARE(par->panelOf(14)->text(14), QString("99"));
         QCOMPARE(par->windowTitle(), QString("RT:C4 Rhythm Tone Parameters"));
         QCOMPARE(f.sent(), std::vector<std::string>{"F0 41 10 00 10 11 1F 10 5E 00 00 00 01 41 31 F7"});
-        // The scroll bar selects too.
-        r->keyScroll()->setFocus();
-        QTest::keyClick(r->keyScroll(), Qt::Key_Right);
+        // The scroll bar selects too: a click on its right arrow.
+        QScrollBar* bar = r->keyScroll();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
         QCOMPARE(f.ed.ctx.currentKey, 40);
         QCOMPARE(keys->marked(), 61);
     }
@@ -288,12 +296,13 @@ private slots:
     void renameTheTone() {
         const struct {
             QString typed;
-            bool sent;
             const char* stored;
         } cases[] = {
-            {"Kick", true, "Kick        "},
-            {"A much longer name", true, "A much longe"},
-            {QString::fromUtf8("Kick\u00e9"), false, "Tone        "},
+            {"Kick", "Kick        "},
+            {"A much longer name", "A much longe"},
+            // Each change is passed on; one with a character beyond ASCII is refused.
+            {QString::fromUtf8("Kick\u00e9"), "Kick        "},
+            {QString::fromUtf8("\u00e9"), "Tone        "},
         };
         for (const auto& c : cases) {
             Fixture f;
@@ -304,15 +313,22 @@ private slots:
             QLineEdit* box = r->toneName()->box();
             QVERIFY(box->isVisible());
             box->selectAll();
-            QTest::keyClicks(box, c.typed);
+            // Characters beyond Latin-1 arrive as the key events a keyboard layout sends.
+            for (const QChar ch : c.typed) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(box, &press);
+            }
             QTest::keyClick(box, Qt::Key_Return);
             QVERIFY(!box->isVisible());
             const Bytes name = f.ed.images.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 2, 0, 12);
             QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(name.data()), 12), QString(c.stored));
             QCOMPARE(f.ed.images.byteAt(ImageId::Buffer, RhythmModeKeyStart + 193 * 2), std::uint8_t(c.stored[0]));
-            if (c.sent) {
-                QVERIFY(!f.sent().empty());
+            QCOMPARE(r->toneName()->text(), QString(c.stored));
+            const bool renamed = std::string(c.stored) != "Tone        ";
+            QCOMPARE(!f.sent().empty(), renamed);
+            if (renamed) {
                 QVERIFY(f.sent().back().starts_with("F0 41 10 00 10 12 1F 10 14 00"));
+                QCOMPARE(f.out.sysex.back().size(), std::size_t(12 + 12));
             }
             for (const auto& m : f.out.sysex)
                 for (std::uint8_t b : m) QVERIFY(b < 0x80 || b == 0xF0 || b == 0xF7);
@@ -374,6 +390,33 @@ private slots:
         QVERIFY(wmt->windowTitle().endsWith(" [Part 10] Rhythm WMT"));
         auto* par = f.open(2, "R_TonePar");
         QCOMPARE(par->windowTitle(), QString("RT:A0 [Part 10] Rhythm Tone Parameters"));
+    }
+
+    // Note keys reach the player wherever the focus is in these windows, and
+    // again once a rename has ended.
+    void keysGoToThePlayer() {
+        const struct {
+            const char* what;
+            std::function<QWidget*(Fixture&)> focus;
+        } cases[] = {
+            {"R_Tone's scroll bar", [](Fixture& f) { return static_cast<QWidget*>(f.openOverview()->keyScroll()); }},
+            {"an R_TonePar slider", [](Fixture& f) { return static_cast<QWidget*>(f.open(2, "R_TonePar")->panelOf(15)->slider(15)); }},
+            {"after a rename", [](Fixture& f) {
+                 RhythmToneOverview* r = f.openOverview();
+                 QTest::mouseClick(r->toneName(), Qt::LeftButton);
+                 QTest::keyClick(r->toneName()->box(), Qt::Key_Return);
+                 return static_cast<QWidget*>(r);
+             }},
+        };
+        for (const auto& c : cases) {
+            Fixture f;
+            QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+            c.focus(f)->setFocus();
+            f.out.shorts.clear();
+            QTest::keyPress(f.frame.windowHandle(), Qt::Key_X);
+            QTest::keyRelease(f.frame.windowHandle(), Qt::Key_X);
+            QVERIFY2((f.out.shorts == std::vector<SentShort>{{144, 48, f.ed.ctx.playVelocity}, {128, 48, 0}}), c.what);
+        }
     }
 
     // End to end in rhythm mode: pick a key, move a slider, drag a handle,

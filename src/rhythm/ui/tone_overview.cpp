@@ -194,8 +194,10 @@ RhythmToneOverview::RhythmToneOverview(Editor& editor, MainWindow& frame, QWidge
         for (const Binding& b : s.labels) {
             QWidget* shown = panel->switchPanel(b.offset);
             if (!shown) shown = panel->valueLabel(b.offset);
+            const int index = grid->indexOf(shown);
+            if (index < 0) continue;
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            grid->getItemPosition(grid->indexOf(shown), &row, &column, &rowSpan, &columnSpan);
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
             QLayoutItem* item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
             if (auto* caption = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
                 caption->setProperty(OffsetProperty, b.offset);
