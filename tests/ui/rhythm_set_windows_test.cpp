@@ -16,6 +16,7 @@
 #include "rhythm/ui/rhythm_set_parts.h"
 #include "rhythm/ui/rhythm_window.h"
 #include "shell/editor.h"
+#include "shell/modes.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/param_panel.h"
 
@@ -93,6 +94,14 @@ struct Fixture {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
     }
 };
+
+// A click on the parameter mix's list entry `entry`.
+void ChooseEntry(RhythmMixWindow* mix, const char* entry) {
+    const auto items = mix->list()->findItems(entry, Qt::MatchExactly);
+    QVERIFY(items.size() == 1);
+    mix->list()->scrollToItem(items[0]);
+    QTest::mouseClick(mix->list()->viewport(), Qt::LeftButton, {}, mix->list()->visualItemRect(items[0]).center());
+}
 
 }  // namespace
 
@@ -221,14 +230,10 @@ private slots:
         };
         for (const Case& c : cases) {
             Fixture f;
-            f.ed.ctx.model = c.model;
-            f.ed.lists.rebuildOutputAssignList(c.model);
+            ChooseModel(f.ed, c.model);
             f.frame.showChild("R_pMix");
             RhythmMixWindow* mix = f.mix();
-            const auto items = mix->list()->findItems(c.entry, Qt::MatchExactly);
-            QCOMPARE(items.size(), 1);
-            mix->list()->scrollToItem(items[0]);
-            QTest::mouseClick(mix->list()->viewport(), Qt::LeftButton, {}, mix->list()->visualItemRect(items[0]).center());
+            ChooseEntry(mix, c.entry);
             QCOMPARE(mix->caption()->text(), QString(c.entry));
             for (int row : {0, 15}) {
                 QCOMPARE(mix->slider(row)->minimum(), c.lo);
@@ -251,12 +256,12 @@ private slots:
         QCOMPARE(mix->noteNumber(3)->text(), QString("34"));
         QCOMPARE(mix->toneName(3)->text(), QString("Tom         "));
 
-        mix->choose(15);  // "Pitch Bend Range"
+        ChooseEntry(mix, "Pitch Bend Range");
         QCOMPARE(mix->valueLabel(0)->text(), QString("60"));
         QCOMPARE(mix->slider(0)->value(), 48);
         QVERIFY(f.out.sysex.empty());
 
-        mix->choose(20);  // "Pitch Env Depth"
+        ChooseEntry(mix, "Pitch Env Depth");
         QCOMPARE(mix->valueLabel(3)->text(), QString("0"));
         mix->slider(3)->setFocus();
         QTest::keyClick(mix->slider(3), Qt::Key_Up);
