@@ -137,7 +137,10 @@ private slots:
             QLineEdit* box = c.box(f);
             QVERIFY2(box->isVisible(), c.name);
             f.out.sysex.clear();
-            QTest::keyClicks(box, QString::fromUtf8("Kit\u00F6"));  // the last key makes a name that is refused
+            QTest::keyClicks(box, "Kit");
+            // A key beyond ASCII makes a name that is refused.
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"), Qt::NoModifier);
+            QCOMPARE(box->text(), QString::fromUtf8("Kit\u00f6"));
             const auto sent = f.sent(CmdDT1);
             QCOMPARE(sent.size(), std::size_t{3});  // "K", "Ki", "Kit"
             QCOMPARE(sent.back(), DataSet(c.address, "Kit         "));

@@ -86,6 +86,7 @@ RhythmNavigator::RhythmNavigator(Editor& editor, MainWindow& frame, QWidget* par
     keyP_ = new QScrollBar(Qt::Horizontal, this);
     keyP_->setObjectName("KeyP");
     keyP_->setRange(0, RhythmKeys - 1);
+    keyP_->setInvertedControls(false);  // Right goes up the keyboard, as the keys lie
     connect(keyP_, &QScrollBar::valueChanged, this, [this](int key) { selectKey(key); });
     beatMe_ = new PlayPicture(
         QString::fromUtf8("\u266A Play"), [this](bool down) { editor_.rhythm.PlayRhythmKey(down ? 144 : 128); }, this);
