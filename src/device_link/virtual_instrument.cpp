@@ -317,7 +317,10 @@ void VirtualInstrument::LoadFactoryContent() {
     for (int part = 0; part < 32; ++part)
         memory.StoreBlock(Area::System, 0, block::ScaleTune, part, 0, Bytes(12, 64));
 
-    auto fillRhythmKeys = [&](Area area, int selector) {
+    // Rhythm sets: full level, the set's own clock at tempo 120, and the keys of RhythmTone.
+    auto fillRhythmSet = [&](Area area, int selector, const std::string& name) {
+        storeName(area, selector, name);
+        memory.StoreBlock(area, selector, block::Common, 0, 12, Bytes{127, 0, 7, 8});
         for (int k = 0; k < 88; ++k) memory.StoreBlock(area, selector, block::Key, k, 0, RhythmTone(k));
     };
     auto fillPatch = [&](Area area, int selector, const std::string& name, bool multiPartial) {
@@ -339,14 +342,10 @@ void VirtualInstrument::LoadFactoryContent() {
     // The temporary performance's parts play PR-A 1..32, so the part patches carry those names.
     for (int s = 0; s < PatchSlots; ++s) {
         fillPatch(Area::PatchSlot, s, FactoryPatchNames[s % 128], false);
-        storeName(Area::RhythmSlot, s, "Rhythm Set " + std::to_string(s % 4 + 1));
-        fillRhythmKeys(Area::RhythmSlot, s);
+        fillRhythmSet(Area::RhythmSlot, s, "Rhythm Set " + std::to_string(s % 4 + 1));
     }
     for (int n = 0; n < UserPatches; ++n) fillPatch(Area::UserPatch, n, FactoryPatchNames[128 + n], n % 16 == 15);
-    for (int n = 0; n < UserRhythmSets; ++n) {
-        storeName(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
-        fillRhythmKeys(Area::UserRhythm, n);
-    }
+    for (int n = 0; n < UserRhythmSets; ++n) fillRhythmSet(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
 }
 
 }  // namespace melkora

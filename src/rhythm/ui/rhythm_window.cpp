@@ -75,7 +75,7 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     head->addWidget(rhythmNo_);
     head->addWidget(rhythmName_, 1);
     head->addWidget(selectSw_);
-    layout->addLayout(head, 0, 0, 1, 2);
+    layout->addLayout(head, 0, 0);
 
     // The "Common" caption: its normal place, or the whole window while the bank browser has control.
     commonPlace_ = new QWidget(this);
@@ -169,6 +169,7 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         for (int c : {0, 1}) grid_->item(k, c)->setTextAlignment(Qt::AlignCenter);
         grid_->setRowHeight(k, 18);
     }
+    grid_->setMinimumHeight(18 * 22);  // 22 keys in view
     grid_->setMinimumWidth(std::max(px(KeyColumns[0] + KeyColumns[1] + KeyColumns[3]), 108) + 150 + 24);
     connect(grid_, &Grid::enterCell, this, [this](int row, int col) { enterKeyCell(row, col); });
     layout->addWidget(grid_, 0, 1, 6, 1);
