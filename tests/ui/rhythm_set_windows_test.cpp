@@ -288,10 +288,27 @@ private slots:
 
     void navigatorSelectsKeysAndPartOfItsPart() {
         Fixture f(PerformanceMode);
+        struct Rows : ViewListener {
+            std::vector<PartPatchShown> shown;
+            void partPatchShown(const PartPatchShown& s) override { shown.push_back(s); }
+        } rows;
+        {
+            DisplayGuard quiet(f.ed.ctx);
+            f.ed.perf.ApplyPartPatch(RhythmPart, 86, 64, 0);  // part 10 plays PR-A 001
+        }
+        f.ed.events.add(&rows);
+        f.store(RecordOffset(RhythmPart), {'M', 'y', ' ', 'K', 'i', 't'});
         f.store(RecordOffset(RhythmPart, 60), {'T', 'o', 'm', ' ', 'H', 'i'});
         f.frame.ShowNameWindow(3);
+        f.ed.events.remove(&rows);
         RhythmNavigator* nav = f.navigator();
         QVERIFY(nav->isVisible());
+        QCOMPARE(nav->numberLabel()->text(), QString("PR-A: 001"));
+        // The parts grid's row names the set the navigator shows.
+        QCOMPARE(rows.shown.size(), std::size_t{1});
+        QCOMPARE(rows.shown[0].part, RhythmPart);
+        QCOMPARE(rows.shown[0].name, std::string("My Kit      "));
+        QCOMPARE(rows.shown[0].category, std::string("RHYTHM"));
         f.out.sysex.clear();
         QTest::mouseClick(nav->keys(), Qt::LeftButton, {}, nav->keys()->keyRect(81).center().toPoint() + QPoint(0, 12));
         QCOMPARE(f.ed.ctx.currentKey, 60);

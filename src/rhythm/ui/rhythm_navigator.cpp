@@ -179,15 +179,26 @@ void RhythmNavigator::fill() {
     if (editor_.ctx.mode == PatchMode) return;
     part_ = editor_.ctx.currentPart;
     DisplayGuard guard(editor_.ctx);
-    const Bytes name = editor_.images.FetchBlock(Area::RhythmSlot, part_, block::Common, 0, 0, NameLength);
-    rhythmName_->setText(PrintableName({reinterpret_cast<const char*>(name.data()), name.size()}));
+    const Bytes bytes = editor_.images.FetchBlock(Area::RhythmSlot, part_, block::Common, 0, 0, NameLength);
+    const QString name = PrintableName({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    rhythmName_->setText(name);
+    // The parts grid's row of the part names the set as it is now.
+    if (partColumns_[part_].rhythm) {
+        PartPatchShown row = partColumns_[part_];
+        row.name = name.toStdString();
+        row.category = "RHYTHM";
+        editor_.events.partPatchShown(row);
+    }
     showNumber();
     common_->fill();
     oneShot_->refresh();
     showKey();
 }
 
-void RhythmNavigator::showNumber() { rhythmNo_->setText(part_ >= 0 && part_ < PerfParts ? numbers_[part_] : QString()); }
+void RhythmNavigator::showNumber() {
+    const PartPatchShown& s = partColumns_[part_];
+    rhythmNo_->setText(QString::fromStdString(s.bank + ": " + s.program));
+}
 
 void RhythmNavigator::showKey() {
     const int key = editor_.ctx.currentKey;
@@ -248,7 +259,7 @@ void RhythmNavigator::parameterShown(const ParamShown& s) {
 
 void RhythmNavigator::partPatchShown(const PartPatchShown& s) {
     if (s.part < 0 || s.part >= PerfParts) return;
-    numbers_[s.part] = QString::fromStdString(s.bank + ": " + s.program);
+    partColumns_[s.part] = s;
     if (s.part == part_) showNumber();
 }
 

@@ -85,8 +85,8 @@ private:
     std::vector<std::pair<int, PushPanel*>> editors_;
     std::array<PushPanel*, 2> transfer_{};
     PushPanel* beatMe_;
-    // The bank and program texts of every part, as the parts grid shows them.
-    std::array<QString, PerfParts> numbers_;
+    // The patch columns of every part, as the parts grid shows them.
+    std::array<PartPatchShown, PerfParts> partColumns_;
 };
 
 }  // namespace melkora
