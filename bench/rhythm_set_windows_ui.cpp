@@ -36,8 +36,8 @@ struct Frame {
         frame.show();
         editor.link.setOutput(&out);
         // The built-in instrument's rhythm keys: names and waves in every row.
-        editor.images.StoreRecord(Area::RhythmSlot, ModeSlot, editor.virtualXV.memory.FetchRecord(Area::RhythmSlot, ModeSlot));
-        editor.images.StoreRecord(Area::RhythmSlot, 9, editor.virtualXV.memory.FetchRecord(Area::RhythmSlot, 9));
+        for (int slot : {ModeSlot, 9})
+            editor.images.StoreRecord(Area::RhythmSlot, slot, editor.virtualXV.memory.FetchRecord(Area::RhythmSlot, slot));
         editor.ctx.currentPart = 9;
         frame.SelectMode(mode);
         QApplication::processEvents();

@@ -81,7 +81,8 @@ struct Fixture {
         return m;
     }
     void store(int offset, Bytes bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) ed.images.setByte(ImageId::Buffer, offset + static_cast<int>(i), bytes[i]);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            ed.images.setByte(ImageId::Buffer, offset + static_cast<int>(i), bytes[i]);
     }
     std::string stored(int offset, int size) const {
         std::string s;

@@ -264,11 +264,10 @@ void RhythmWindow::Set_Form() {
         const int firstBytes[] = {5, ChorusSummaryBytes, 3};
         const int blocks[] = {block::Mfx, block::Chorus, block::Reverb};
         const EffectKind kinds[] = {EffectKind::Mfx, EffectKind::Chorus, EffectKind::Reverb};
-        for (int k = 0; k < 3; ++k)
-            effectSummary(SummaryWindow::Rhythm, kinds[k],
-                          EffectSummaryLabels(kinds[k],
-                                              editor_.images.FetchBlock(Area::RhythmSlot, ModeSlot, blocks[k], 0, 0, firstBytes[k]),
-                                              editor_.lists));
+        for (int k = 0; k < 3; ++k) {
+            const Bytes head = editor_.images.FetchBlock(Area::RhythmSlot, ModeSlot, blocks[k], 0, 0, firstBytes[k]);
+            effectSummary(SummaryWindow::Rhythm, kinds[k], EffectSummaryLabels(kinds[k], head, editor_.lists));
+        }
         for (int k = 0; k < RhythmKeys; ++k) grid_->setCellText(k, NameColumn, RhythmKeyName(editor_, ModeSlot, k));
     }
     editor_.sequenceState = SeqIdle;
@@ -301,7 +300,8 @@ void RhythmWindow::rhythmKeyName(int key, const std::string& name) {
 
 bool RhythmWindow::eventFilter(QObject* watched, QEvent* e) {
     // The common captions open the common editor.
-    if (e->type() == QEvent::MouseButtonRelease && std::find(commonCaptions_.begin(), commonCaptions_.end(), watched) != commonCaptions_.end()) {
+    const bool caption = std::find(commonCaptions_.begin(), commonCaptions_.end(), watched) != commonCaptions_.end();
+    if (e->type() == QEvent::MouseButtonRelease && caption) {
         frame_.ShowRhythmEditor(0);
         return true;
     }

@@ -12,10 +12,10 @@
 #include "rhythm/ui/rhythm_navigator.h"
 #include "rhythm/ui/rhythm_window.h"
 #include "shell/ui/frame_dialogs.h"
-#include "system_performance/ui/part_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mixer_panel.h"
 #include "shell/ui/controls.h"
+#include "system_performance/ui/part_window.h"
 
 namespace melkora {
 
