@@ -326,6 +326,29 @@ private slots:
         QCOMPARE(nav->keys()->marked(), 82);
     }
 
+    void navigatorButtonsOpenTheRhythmEditors() {
+        struct Case {
+            int code;
+            const char* window;  // nullptr: the button only closes the open editor
+        };
+        const Case cases[] = {{0, "RR_ComOut"}, {10, "R_WMT"},  {40, "R_PIT"},   {42, "R_TVA"},
+                              {41, "R_TVF"},    {4, "R_Send"}, {2, "R_TonePar"}, {1, nullptr}};
+        Fixture f(PerformanceMode);
+        for (const char* editor : {"R_WMT", "R_PIT", "R_TVA", "R_TVF", "R_Send", "R_TonePar"})
+            f.frame.addChildWindow(editor, new QWidget);
+        f.frame.ShowNameWindow(3);
+        RhythmNavigator* nav = f.navigator();
+        for (const Case& c : cases) {
+            f.frame.showChild("R_pMix");
+            QTest::mouseClick(nav->editorButton(c.code), Qt::LeftButton);
+            QVERIFY(!f.frame.childVisible("R_pMix"));
+            if (c.window) QVERIFY2(f.frame.childVisible(c.window), c.window);
+        }
+        QTest::mouseClick(nav->waveLabel(5), Qt::LeftButton);
+        QVERIFY(f.frame.childVisible("R_WMT"));
+        QVERIFY(!f.frame.childVisible("R_TonePar"));
+    }
+
     void outputMenusOfferToneWhereTheyShould() {
         struct Case {
             const char* window;

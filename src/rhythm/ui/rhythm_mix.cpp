@@ -126,7 +126,7 @@ void RhythmMixWindow::fillValues() {
     for (int i = 0; i < RhythmMixRows; ++i) {
         ParamSlider* s = rows_[i].slider;
         s->setRange(range.lo, range.hi);
-        s->setTickInterval(std::max(1, (range.hi - range.lo) / (range.ticks() - 1)));
+        s->setTickInterval(std::max(1, (range.hi - range.lo) / std::max(1, range.ticks() - 1)));
         showValue(i, editor_.edits.value(row, keyBlock(start_ + i)), true);
     }
 }
