@@ -172,7 +172,9 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     grid_->setMinimumHeight(18 * 22);  // 22 keys in view
     grid_->setMinimumWidth(std::max(px(KeyColumns[0] + KeyColumns[1] + KeyColumns[3]), 108) + 150 + 24);
     connect(grid_, &Grid::enterCell, this, [this](int row, int col) { enterKeyCell(row, col); });
-    layout->addWidget(grid_, 0, 1, 6, 1);
+    layout->addWidget(grid_, 0, 1, 7, 1);
+    // The left column keeps its rows together at the top; the key list takes the height.
+    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(1, 1);
     placeCommonCaption();
