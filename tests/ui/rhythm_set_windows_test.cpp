@@ -9,6 +9,8 @@
 #include "window_test_helpers.h"
 #include "shell_capture.h"
 #include "device_link/sysex.h"
+#include "memory/ui/transmit_window.h"
+#include "memory/ui/write_window.h"
 #include "patch/ui/tone_windows.h"
 #include "rhythm/ui/rhythm_common_window.h"
 #include "rhythm/ui/rhythm_mix.h"
@@ -347,6 +349,27 @@ private slots:
         QTest::mouseClick(nav->waveLabel(5), Qt::LeftButton);
         QVERIFY(f.frame.childVisible("R_WMT"));
         QVERIFY(!f.frame.childVisible("R_TonePar"));
+    }
+
+    void writeButtonsOpenTheRhythmWrite() {
+        struct Case {
+            int mode;
+            QWidget* (*button)(Fixture&);
+        };
+        const Case cases[] = {
+            {RhythmMode, [](Fixture& f) -> QWidget* { return f.rhythm()->button(1); }},
+            {PerformanceMode, [](Fixture& f) -> QWidget* { return f.navigator()->transferButton(1); }},
+        };
+        for (const Case& c : cases) {
+            Fixture f(c.mode);
+            InstallTransmitWindows(f.ed, f.frame);
+            if (c.mode == PerformanceMode) f.frame.ShowNameWindow(3);
+            QTest::mouseClick(c.button(f), Qt::LeftButton);
+            auto* write = f.frame.findChild<WriteWindow*>("WriteToXV");
+            QVERIFY(write && write->isVisible());
+            QCOMPARE(write->kind(), RecordKind::Rhythm);
+            QCOMPARE(write->locations()->count(), UserRhythmSets);
+        }
     }
 
     void outputMenusOfferToneWhereTheyShould() {
