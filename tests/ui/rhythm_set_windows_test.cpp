@@ -530,6 +530,29 @@ private slots:
         const Bytes name = ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Common, 0, 0, 12);
         QCOMPARE(std::string(name.begin(), name.end()), std::string("Kit         "));
     }
+
+    void navigatorReceivesItsPartsSet() {
+        Editor ed;
+        MainWindow frame{ed};
+        InstallRhythmSetWindows(ed, frame);
+        frame.resize(1400, 1000);
+        frame.show();
+        ed.ctx.currentPart = RhythmPart;
+        ed.ctx.currentKey = 60;
+        frame.SelectMode(PerformanceMode);
+        frame.ShowNameWindow(3);
+        runInstrument(ed);
+        auto* nav = qobject_cast<RhythmNavigator*>(frame.child("N_Rhythm")->widget());
+        QCOMPARE(nav->toneNameLabel()->text(), QString("            "));  // nothing received yet
+        std::vector<Bytes> sent;
+        ed.link.onSent = [&sent](const Bytes& m) { sent.push_back(m); };
+        QTest::mouseClick(nav->transferButton(0), Qt::LeftButton);
+        runInstrument(ed);
+        QCOMPARE(std::count_if(sent.begin(), sent.end(), [](const Bytes& m) { return m.size() > 5 && m[5] == CmdRQ1; }), 89);
+        QCOMPARE(nav->nameLabel()->text(), QString("Rhythm Set 2"));
+        QCOMPARE(nav->toneNameLabel()->text(), QString("Tom Hi A5   "));
+        QCOMPARE(nav->waveLabel(0)->text(), QString("INT: 0775 Rock ClHH1 p"));
+    }
 };
 
 int main(int argc, char** argv) {
