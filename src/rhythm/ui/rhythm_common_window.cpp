@@ -21,7 +21,7 @@ constexpr Binding CommonOutput[] = {
 
 }  // namespace
 
-RhythmCommonWindow::RhythmCommonWindow(Editor& editor, MainWindow&, QWidget* parent) : QWidget(parent), editor_(editor) {
+RhythmCommonWindow::RhythmCommonWindow(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
     setWindowTitle("RT Common");
     auto* layout = new QGridLayout(this);
     auto slot = [this] { return editor_.ctx.editSlot(); };

@@ -10,14 +10,13 @@
 namespace melkora {
 
 class Editor;
-class MainWindow;
 class ParamPanel;
 class OneShotPicture;
 
 class RhythmCommonWindow : public QWidget {
     Q_OBJECT
 public:
-    RhythmCommonWindow(Editor& editor, MainWindow& frame, QWidget* parent = nullptr);
+    explicit RhythmCommonWindow(Editor& editor, QWidget* parent = nullptr);
 
     // Activation: the caption and every value from the image; requests nothing.
     void Set_Form();

@@ -100,7 +100,6 @@ BlockRef RhythmMixWindow::keyBlock(int key) const { return {Area::RhythmSlot, ed
 void RhythmMixWindow::choose(int entry) {
     const int offset = RhythmMixOffset(entry);
     if (offset < 0) return;
-    entry_ = entry;
     offset_ = offset;
     if (list_->currentRow() != entry) list_->setCurrentRow(entry);
     paraLab_->setText(RhythmMixNames[entry]);

@@ -65,7 +65,6 @@ private:
     QScrollBar* vsl_;
     std::array<MixRow, RhythmMixRows> rows_;
     int start_ = 0;
-    int entry_ = -1;
     int offset_ = -1;
 };
 

@@ -322,7 +322,7 @@ void RhythmWindow::hideEvent(QHideEvent* e) {
 
 void InstallRhythmSetWindows(Editor& editor, MainWindow& frame) {
     frame.addChildWindow("RR_Rhythm", new RhythmWindow(editor, frame));
-    frame.addChildWindow("RR_ComOut", new RhythmCommonWindow(editor, frame));
+    frame.addChildWindow("RR_ComOut", new RhythmCommonWindow(editor));
     frame.addChildWindow("N_Rhythm", new RhythmNavigator(editor, frame));
     frame.addChildWindow("R_pMix", new RhythmMixWindow(editor));
 }
