@@ -1,6 +1,6 @@
 // The rhythm set windows: opening and filling each one from the image
 // (RR_Rhythm with its 88 key names, RR_ComOut, N_Rhythm, R_pMix with its 16
-// rows), and one step of a parameter-mix slider drag (text, every window,
+// rows; the second argument 1 also paints the window offscreen), and one step of a parameter-mix slider drag (text, every window,
 // image, one message). Target for opening and filling: 16 ms.
 #include <benchmark/benchmark.h>
 
@@ -54,10 +54,11 @@ void OpenAndFill(benchmark::State& state) {
         f.frame.hideChild(name);
         state.ResumeTiming();
         f.frame.showChild(name);
+        if (state.range(1)) benchmark::DoNotOptimize(f.frame.child(name)->grab());
     }
     state.SetLabel(name.toStdString());
 }
-BENCHMARK(OpenAndFill)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndFill)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void MixSliderStep(benchmark::State& state) {
     Frame f(RhythmMode);
