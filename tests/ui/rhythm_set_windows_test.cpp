@@ -168,7 +168,6 @@ private slots:
             f.clickCell(grid, 5, 3);
             QCOMPARE(f.out.shorts, (std::vector<SentShort>{c.on, c.off}));
             QCOMPARE(f.ed.ctx.currentKey, 0);
-            f.store(RecordOffset(ModeSlot, 5), {'S', 'n', 'a', 'r', 'e'});
             f.clickCell(grid, 5, 2);
             QCOMPARE(f.ed.ctx.currentKey, 5);
             QCOMPARE(RhythmKeyText(f.ed.ctx.currentKey), QString("26:  D1"));
