@@ -26,6 +26,7 @@
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
 #include "patch/ui/tone_windows.h"
+#include "rhythm/ui/rhythm_window.h"
 #include "rhythm/ui/tone_overview.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         melkora::InstallRhythmToneWindows(editor, *frame);
         melkora::InstallPatchWindow(editor, *frame);
         melkora::InstallPatchNavigator(editor, *frame);
+        melkora::InstallRhythmSetWindows(editor, *frame);
         melkora::InstallWaveWindows(editor, *frame);
         melkora::InstallPerformanceWindows(editor, *frame);
         melkora::InstallPerformanceSubWindows(editor, *frame);

@@ -29,6 +29,39 @@ Bytes NameBytes(const std::string& name) {
     return b;
 }
 
+// The rhythm tone of key k (note n = k + 21) of every rhythm set: named
+// after a drum of the note's place in the octave followed by the note name
+// ("Tom Hi A5" for key 60), tuned to its note, centred, at full level, with
+// wave 1 on and playing internal wave 715 + k on both sides (the internal
+// list's drum waves start at 715, "Side Stick").
+Bytes RhythmTone(int key) {
+    static const char* const Drums[12] = {"Kick", "Rim",   "Snare",  "Clap",   "Snare 2", "Tom Lo",
+                                          "ClHat", "Tom Mid", "PdHat", "Tom Hi", "OpHat",  "Cymbal"};
+    constexpr int FirstDrumWave = 715, Wave1 = 33;
+    const int note = key + 21;
+    const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    Bytes tone = NameBytes(std::string(Drums[note % 12]) + " " + names[note % 12] + std::to_string(note / 12 - 1));
+    tone.resize(193, 0);
+    for (int offset : {16, 18, 20, 149, 150, 151, 152, 157, 158, 159, 160, 161, 165, 168, 170, 171, 172, 184, 185})
+        tone[offset] = 64;  // the centred values at their centre
+    tone[14] = tone[22] = tone[163] = tone[183] = tone[190] = tone[191] = tone[192] = 127;
+    tone[15] = static_cast<std::uint8_t>(note);
+    auto quad = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i) tone[at + i] = static_cast<std::uint8_t>((v >> (12 - 4 * i)) & 0x0F);
+    };
+    for (int w = 0; w < 4; ++w) {
+        const int slot = Wave1 + 29 * w;
+        tone[slot + 19] = tone[slot + 20] = tone[slot + 21] = 64;
+        tone[slot + 24] = tone[slot + 25] = 127;
+        tone[slot + 26] = 1;
+    }
+    tone[Wave1] = 1;      // wave 1 on, group type 0 (internal)
+    quad(Wave1 + 2, 1);   // group ID
+    quad(Wave1 + 6, FirstDrumWave + key);
+    quad(Wave1 + 10, FirstDrumWave + key);
+    return tone;
+}
+
 }  // namespace
 
 // The instrument seen as one MIDI input port (what it sends) and one MIDI
@@ -284,6 +317,12 @@ void VirtualInstrument::LoadFactoryContent() {
     for (int part = 0; part < 32; ++part)
         memory.StoreBlock(Area::System, 0, block::ScaleTune, part, 0, Bytes(12, 64));
 
+    // Rhythm sets: full level, the set's own clock at tempo 120, and the keys of RhythmTone.
+    auto fillRhythmSet = [&](Area area, int selector, const std::string& name) {
+        storeName(area, selector, name);
+        memory.StoreBlock(area, selector, block::Common, 0, 12, Bytes{127, 0, 7, 8});
+        for (int k = 0; k < 88; ++k) memory.StoreBlock(area, selector, block::Key, k, 0, RhythmTone(k));
+    };
     auto fillPatch = [&](Area area, int selector, const std::string& name, bool multiPartial) {
         storeName(area, selector, name);
         const Bytes common{0, static_cast<std::uint8_t>(multiPartial ? 1 : 0), 127, 64};  // category, type, level, pan
@@ -303,10 +342,10 @@ void VirtualInstrument::LoadFactoryContent() {
     // The temporary performance's parts play PR-A 1..32, so the part patches carry those names.
     for (int s = 0; s < PatchSlots; ++s) {
         fillPatch(Area::PatchSlot, s, FactoryPatchNames[s % 128], false);
-        storeName(Area::RhythmSlot, s, "Rhythm Set " + std::to_string(s % 4 + 1));
+        fillRhythmSet(Area::RhythmSlot, s, "Rhythm Set " + std::to_string(s % 4 + 1));
     }
     for (int n = 0; n < UserPatches; ++n) fillPatch(Area::UserPatch, n, FactoryPatchNames[128 + n], n % 16 == 15);
-    for (int n = 0; n < UserRhythmSets; ++n) storeName(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
+    for (int n = 0; n < UserRhythmSets; ++n) fillRhythmSet(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
 }
 
 }  // namespace melkora

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "effects/effect_clipboard.h"
@@ -55,6 +56,12 @@ public:
 
     // MFX (209-byte entries), chorus and reverb.
     EffectClipboards effects;
+
+    // The copy kind 1..6 of the window that starts "C", "P" or "PW".
+    int copyKind = 0;
+    // Called at the end of a "PW" paste into user entry n (the bank window
+    // selects its row again).
+    std::function<void(RecordKind, int n)> afterPasteWrite;
 
 private:
     std::array<EntryList, 7> performance_;

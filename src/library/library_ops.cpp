@@ -127,11 +127,6 @@ LibOutcome StartAddCurrent(Editor& editor, LibKind kind) {
 void InstallLibraryHooks(Editor& editor) {
     SequenceHooks& hooks = editor.sequencer.hooks;
     Editor* ed = &editor;
-    hooks.copyWhole = [ed](Area area, int selector) {
-        const RecordKind kind = LayoutOf(area).record;
-        if (kind == RecordKind::Performance || kind == RecordKind::Patch || kind == RecordKind::Rhythm)
-            ed->clipboard.whole(kind).assign(1, ed->images.FetchRecord(area, selector));
-    };
     auto paste = [](Librarian& lib, const EntryList& clip) {
         const auto [first, last] = lib.PasteSelection(lib.entryRow, clip);
         if (first >= 0 && lib.onAdded) lib.onAdded(first, last);

@@ -91,16 +91,17 @@ void Transmitter::SendUserRhythmBlock(int n, int b, int key, int offset, std::sp
 
 // ---- record senders
 
-void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon) {
+void Transmitter::sendRecord(Area area, int selector, std::span<const std::uint8_t> record, LoopBack loopBack) {
     const RecordKind kind = LayoutOf(area).record;
     if (static_cast<int>(record.size()) < RecordSize(kind)) return;
     const int structure = kind == RecordKind::Patch ? record[13] : 0;
     if (kind == RecordKind::Patch) ed_.structures.set(area, selector, structure);
     for (const BlockLayout& row : RecordLayout(kind)) {
+        const bool back = loopBack == LoopBack::All || (loopBack == LoopBack::Common && row.number == block::Common);
         const int count = BlocksSent(kind, row, structure);
         for (int i = 0; i < count; ++i) {
             const auto bytes = record.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size);
-            send({area, selector, row.number, i}, 0, bytes, loopBackCommon && row.number == block::Common);
+            send({area, selector, row.number, i}, 0, bytes, back);
         }
     }
 }
@@ -116,22 +117,25 @@ void Transmitter::sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, 
 void Transmitter::TransmitKeyboardSet(std::span<const std::uint8_t> set) { sendKeyboardSet(TempKeyboardSet, set, false); }
 
 void Transmitter::TransmitPatch(int part, std::span<const std::uint8_t> record) {
-    sendRecord(Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
+    sendRecord(Area::PatchSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, LoopBack::None);
 }
 
 void Transmitter::TransmitRhythm(int part, std::span<const std::uint8_t> record) {
-    sendRecord(Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, false);
+    sendRecord(Area::RhythmSlot, ed_.ctx.mode == PerformanceMode ? part : ModeSlot, record, LoopBack::None);
 }
 
 void Transmitter::WriteUserPerformance(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserPerformance, n, record, true);
+    sendRecord(Area::UserPerformance, n, record, LoopBack::Common);
 }
 void Transmitter::WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set) { sendKeyboardSet(n, set, false); }
 void Transmitter::WriteUserPatch(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserPatch, n, record, true);
+    sendRecord(Area::UserPatch, n, record, LoopBack::Common);
 }
 void Transmitter::WriteUserRhythm(int n, std::span<const std::uint8_t> record) {
-    sendRecord(Area::UserRhythm, n, record, true);
+    sendRecord(Area::UserRhythm, n, record, LoopBack::Common);
+}
+void Transmitter::PasteRecord(Area area, int selector, std::span<const std::uint8_t> record) {
+    sendRecord(area, selector, record, LoopBack::All);
 }
 
 // The temporary performance's common, effect and MIDI blocks, looped back.

@@ -46,6 +46,8 @@ public:
     void WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set);
     void WriteUserPatch(int n, std::span<const std::uint8_t> record);
     void WriteUserRhythm(int n, std::span<const std::uint8_t> record);
+    // A record pasted from the clipboard: the same blocks, every one looped back.
+    void PasteRecord(Area area, int selector, std::span<const std::uint8_t> record);
 
     // ---- transmit window "TRANSMIT  DATA" (choice codes as the receive window's)
     ReceiveWindowModel window;
@@ -85,7 +87,8 @@ public:
 private:
     void send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack);
     // The blocks of a record in record order, the patch's by its structure byte.
-    void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, bool loopBackCommon);
+    enum class LoopBack { None, Common, All };
+    void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, LoopBack loopBack);
     void sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, bool loopBack);
     void writeWhole(Area area, int selector, int target);
     void bufferHead();

@@ -16,13 +16,13 @@
 #include "effects/effect_ops.h"
 #include "effects/effect_clipboard.h"
 #include "library/clipboard.h"
+#include "library/copy_paste.h"
 #include "library/librarian.h"
 #include "library/library_ops.h"
 #include "library/preset_catalogues.h"
 #include "patch/patch_ops.h"
 #include "patch/patch_selection.h"
 #include "rhythm/rhythm_ops.h"
-#include "system_performance/part_clipboard.h"
 #include "system_performance/perf_ops.h"
 #include "system_performance/system_ops.h"
 #include "ground/edit_path.h"
@@ -64,7 +64,7 @@ public:
         dispatcher.onTimerPara = [this] { ApplyQueuedParameters(*this); };
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
-        sequencer.hooks.copyBlock = [this](const BlockRef& ref) { partClipboard.TakeReceived(images, ref); };
+        InstallCopyPaste(*this);
         InstallLibraryHooks(*this);
     }
     Editor(const Editor&) = delete;
@@ -114,8 +114,6 @@ public:
     PatchSelector selector{images, ctx, events, link, catalogues, lists};
     PerfOps perf{edits, images, ctx, events, catalogues, lists};
     SystemOps system{edits, images};
-    // The part menu's clipboard (one performance part).
-    PartClipboard partClipboard;
     // The clipboard slots of every kind, shared by the librarians and copy and paste.
     Clipboard clipboard;
     EffectClipboards& effectClips = clipboard.effects;

@@ -49,8 +49,11 @@ constexpr ParamFamily Families[] = {
     {&PatchTmtKind, &ApplyTmt},
     {&PatchToneKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetToneParam(t.tone, o, v); }},
     {&PatchSplitKeyKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.patch.SetSplitKeyParam(t.key, o, v); }},
-    {&RhythmCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.rhythm.SetRhythmCommonParam(o, v); }},
-    {&RhythmKeyKind, &ApplyRhythmKey},
+    {&RhythmCommonKind, [](Editor& e, const EditTarget&, int o, int v) { return e.rhythm.SetRhythmCommonParam(o, v); }, nullptr,
+     [](Editor& e, std::string_view name) { return e.rhythm.SetRhythmName(name); }},
+    // The tone name of the current key, as the key's rename box renames it.
+    {&RhythmKeyKind, &ApplyRhythmKey, nullptr,
+     [](Editor& e, std::string_view name) { return e.rhythm.SetRhythmToneName(e.ctx.currentKey, name); }},
     {&PerfCommonKind, &ApplyPerfCommon},
     {&PerfMidiKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyMidiSwitch(PerfMidiSize * t.channel + o, v); }},
     {&PerfPartKind, [](Editor& e, const EditTarget& t, int o, int v) { return e.perf.ApplyPerfPart(t.part, o, v); }},

@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(QString::fromStdString(Hex(f.sent.at(0))), QString("F0 41 10 00 10 11 10 00 21 00 00 00 00 21 2E F7"));
         f.runInstrument();
         const MemoryImages& inst = f.ed.virtualXV.memory;
-        QCOMPARE(f.ed.partClipboard.entry(), inst.FetchBlock(Area::TempPerformance, 0, block::Part, 1, 0, 33));
+        QCOMPARE(CopySlot(f.ed, RecordKind::Performance, block::Part)->front(), inst.FetchBlock(Area::TempPerformance, 0, block::Part, 1, 0, 33));
         QStringList entries;
         ReadNextMenu(&entries);
         QTest::mouseClick(f.parts()->overlay(2), Qt::RightButton);

@@ -4,19 +4,34 @@
 #include <QDialog>
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+#include "memory/ui/progress_window.h"
+#include "rhythm/ui/rhythm_navigator.h"
+#include "rhythm/ui/rhythm_window.h"
 #include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mixer_panel.h"
 #include "shell/ui/controls.h"
+#include "system_performance/ui/part_window.h"
 
 namespace melkora {
 
 namespace {
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Runs the event loop while a receive shows its progress (five seconds at most).
+void waitForReceive(MainWindow& frame) {
+    QElapsedTimer clock;
+    clock.start();
+    const ProgressWindow* progress = ProgressWindow::of(&frame);
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (progress && progress->isVisible() && clock.elapsed() < 5000);
 }
 
 void save(QWidget* w, const QString& path, QStringList& written) {
@@ -46,6 +61,12 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
                                          std::pair{MixerStrip::Rhythm, 1}})
             mixer->list(strip)->setCurrentCell(row, 0);
     }
+    // The rhythm-mode set as "RECEIVE" on its window brings it in: the rhythm windows show received data.
+    if (auto* rhythm = frame.findChild<RhythmWindow*>("RR_Rhythm")) {
+        frame.SelectMode(3);
+        rhythm->button(0)->click();
+        waitForReceive(frame);
+    }
     for (const auto& m : modes) {
         if (m.mode == 0 && !frame.child("A_SYS")) continue;
         frame.SelectMode(m.mode);
@@ -70,6 +91,20 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         frame.SelectMode(1);
         frame.ShowNameWindow(2);
         save(navigator, dir.filePath("N_Patch.png"), written);
+        navigator->hide();
+    }
+
+    // The rhythm set navigator of part 10 (which plays a rhythm set), chosen in the parts grid, after its "RECEIVE".
+    if (QMdiSubWindow* navigator = frame.child("N_Rhythm")) {
+        frame.SelectMode(1);
+        if (auto* parts = qobject_cast<PartWindow*>(frame.child("D_Part") ? frame.child("D_Part")->widget() : nullptr))
+            parts->grid()->setCurrentCell(9, PartWindow::TpColumn);
+        if (auto* rhythm = qobject_cast<RhythmNavigator*>(navigator->widget())) {
+            rhythm->Receive();
+            waitForReceive(frame);
+        }
+        navigator->show();
+        save(navigator, dir.filePath("N_Rhythm.png"), written);
         navigator->hide();
     }
 

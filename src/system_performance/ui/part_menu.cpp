@@ -25,7 +25,7 @@ void PartMenu::showPartMenu(const QPoint& at) {
     edit.setObjectName("mnuEditP");
     connect(edit.addAction("&Copy Part"), &QAction::triggered, this, &PartMenu::CopyPart);
     QAction* paste = edit.addAction("&Paste Part");
-    paste->setEnabled(editor_.partClipboard.holdsEntry());
+    paste->setEnabled(!CopySlot(editor_, RecordKind::Performance, block::Part)->empty());
     connect(paste, &QAction::triggered, this, &PartMenu::PastePart);
     edit.exec(at);
 }
@@ -43,15 +43,11 @@ int PartMenu::chooseItem(const QStringList& items, const QPoint& at, int current
 }
 
 void PartMenu::CopyPart() {
-    const int part = editor_.ctx.currentPart;
-    editor_.partClipboard.CopyPart(editor_.images, part);
-    editor_.sequenceState = SeqCopyBlock;
-    editor_.requests.Request(PerfOps::partBlock(part));
+    CopyBlock(editor_, RecordKind::Performance, block::Part, 0, editor_.ctx.currentPart, CopySource::Buffer);
 }
 
 void PartMenu::PastePart() {
-    editor_.sequenceState = SeqIdle;
-    editor_.partClipboard.PastePart(editor_.edits, editor_.perf, editor_.ctx.currentPart);
+    PasteBlock(editor_, RecordKind::Performance, block::Part, editor_.ctx.currentPart);
 }
 
 }  // namespace melkora
