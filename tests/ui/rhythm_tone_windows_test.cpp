@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,15 @@ void ReadNextMenu(QStringList& into) {
     });
 }
 
+// A right click at `at` of a widget, through its top-level window as a
+// mouse delivers it (the press then also asks for the context menu).
+void RightClick(QWidget* w, QPoint at = {5, 5}) {
+    QWindow* window = w->window()->windowHandle();
+    const QPoint p = w->mapTo(w->window(), at);
+    QTest::mousePress(window, Qt::RightButton, {}, p);
+    QTest::mouseRelease(window, Qt::RightButton, {}, p);
+}
+
 constexpr int RhythmModeKeyStart = 621184 + 298;
 
 }  // namespace
@@ -64,14 +74,25 @@ class RhythmToneWindowsTest : public QObject {
         RhythmToneOverview* overview() const { return window<RhythmToneOverview>("R_Tone"); }
         // Opens R_Tone as the rhythm mode does, then forgets what was sent.
         RhythmToneOverview* openOverview() {
+            frame.placeChild("R_Tone", {0, 0});
             frame.showChild("R_Tone");
             out.sysex.clear();
             return overview();
         }
+        // Until the virtual instrument has answered everything it was asked.
+        void runInstrument() {
+            QElapsedTimer clock;
+            clock.start();
+            for (int quiet = 0; quiet < 3 && clock.elapsed() < 10000;) {
+                QApplication::processEvents();
+                ed.uiQueue.runPending();
+                quiet = ed.virtualXV.answersWaiting() > 0 ? 0 : quiet + 1;
+            }
+        }
         template <class W = PatchEditorWindow>
         W* open(int code, const char* name) {
             frame.ShowRhythmEditor(code);
-            ed.uiQueue.runPending();
+            runInstrument();
             out.sysex.clear();
             return window<W>(name);
         }
@@ -419,17 +440,89 @@ private slots:
         }
     }
 
+    // The tone key menu on a right press: the paste entry is disabled while
+    // the rhythm-tone clipboard is empty, then names the copied key.
+    void toneKeyMenuCaptions() {
+        const struct {
+            const char* what;
+            std::function<QWidget*(Fixture&)> pressOn;
+        } cases[] = {
+            {"an R_Tone value", [](Fixture& f) { return static_cast<QWidget*>(f.openOverview()->valueLabel(14)); }},
+            {"an R_Tone key picture", [](Fixture& f) { return static_cast<QWidget*>(f.openOverview()->keys()); }},
+            {"R_Send", [](Fixture& f) { return static_cast<QWidget*>(f.open(3, "R_Send")); }},
+        };
+        for (const auto& c : cases) {
+            Fixture f;
+            f.ed.ctx.currentKey = 3;
+            f.setKey(3, 0, {'K', '&', 'D', ' ', 'd', 'r', 'y', ' ', ' ', ' ', ' ', 1});
+            f.setKey(3, 12, {1, 2, 3});
+            QWidget* target = c.pressOn(f);
+            QStringList before, after;
+            ReadNextMenu(before);
+            RightClick(target);
+            QCOMPARE(before, (QStringList{"&Copy Tone Key", "(disabled) &Paste Tone Key"}));
+            f.out.sysex.clear();
+            ChooseFromNextMenu("&Copy Tone Key");
+            RightClick(target);
+            // The copy asks for the key's 193 bytes.
+            QCOMPARE(f.sent(), std::vector<std::string>{"F0 41 10 00 10 11 1F 10 16 00 00 00 01 41 79 F7"});
+            QCOMPARE(f.ed.sequenceState, int(SeqCopyBlock));
+            ReadNextMenu(after);
+            RightClick(target);
+            QVERIFY2(after == (QStringList{"&Copy Tone Key", "&Paste Tone Key K&&D dry     "}), c.what);
+        }
+    }
+
+    // Copy key 3, paste it on key 60 on the virtual instrument; an entry of
+    // another length is never pasted.
+    void copyAndPasteAKey() {
+        Fixture f(true);
+        f.frame.SelectMode(RhythmMode);
+        f.runInstrument();
+        f.ed.virtualXV.memory.StoreBlock(Area::RhythmSlot, ModeSlot, block::Key, 3, 0,
+                                           Bytes{'S', 'n', 'a', 'p', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '});
+        f.ed.virtualXV.memory.StoreBlock(Area::RhythmSlot, ModeSlot, block::Key, 3, 150, Bytes{99, 98});
+        RhythmToneOverview* r = f.overview();
+        r->selectKey(3);
+        f.runInstrument();
+        ChooseFromNextMenu("&Copy Tone Key");
+        RightClick(r->valueLabel(14));
+        f.runInstrument();
+        const EntryList& slot = f.ed.clipboard.slot(RecordKind::Rhythm, Clipboard::RhythmToneSlot);
+        QCOMPARE(slot.size(), std::size_t(1));
+        QCOMPARE(slot.front().size(), std::size_t(193));
+        QCOMPARE(int(slot.front()[150]), 99);
+
+        r->selectKey(60);
+        f.runInstrument();
+        ChooseFromNextMenu("&Paste Tone Key Snap        ");
+        RightClick(r->valueLabel(14));
+        f.runInstrument();
+        QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 60, 0, 193), slot.front());
+        QCOMPARE(f.keyByte(60, 150), 99);
+        QCOMPARE(r->toneName()->text(), QString("Snap        "));
+
+        const Bytes before = f.ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 61, 0, 193);
+        f.ed.clipboard.put(RecordKind::Rhythm, Clipboard::RhythmToneSlot, Bytes(100, 'x'));
+        r->selectKey(61);
+        f.runInstrument();
+        ChooseFromNextMenu("&Paste Tone Key xxxxxxxxxxxx");
+        RightClick(r->valueLabel(14));
+        f.runInstrument();
+        QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 61, 0, 193), before);
+    }
+
     // End to end in rhythm mode: pick a key, move a slider, drag a handle,
     // choose a wave: the instrument holds each change.
     void endToEndWithTheInstrument() {
         Fixture f(true);
         f.frame.SelectMode(RhythmMode);
-        f.ed.uiQueue.runPending();
+        f.runInstrument();
         RhythmToneOverview* r = f.overview();
         QVERIFY(r->isVisible());
         KeyStrip* keys = r->keys();
         QTest::mouseClick(keys, Qt::LeftButton, {}, keys->keyRect(64).center().toPoint() + QPoint(0, keys->height() / 3));
-        f.ed.uiQueue.runPending();
+        f.runInstrument();
         QCOMPARE(f.ed.ctx.currentKey, 43);
 
         auto* par = f.open(2, "R_TonePar");
@@ -437,14 +530,14 @@ private slots:
         const int before = level->value();
         level->setFocus();
         QTest::keyClick(level, before > 100 ? Qt::Key_Down : Qt::Key_Up);
-        f.ed.uiQueue.runPending();
+        f.runInstrument();
         QVERIFY(f.instrumentByte(43, 14) != before);
         QCOMPARE(f.instrumentByte(43, 14), level->value());
 
         f.setKey(43, 186, {40, 20, 30, 20, 64, 64, 64});
         auto* tva = f.open<EnvelopeWindow>(42, "R_TVA");
         DragHandle(tva, 2, {80, 27});
-        f.ed.uiQueue.runPending();
+        f.runInstrument();
         QCOMPARE(f.instrumentByte(43, 187), 40);
         QCOMPARE(f.instrumentByte(43, 191), 100);
 
@@ -458,7 +551,7 @@ private slots:
         WaveListView* list = wave->list();
         list->scrollTo(list->line(28));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->lineRect(28).center());
-        f.ed.uiQueue.runPending();
+        f.runInstrument();
         QCOMPARE(f.instrumentByte(43, 33 + 29 + 9), 12);  // wave 28 = 00 01 0C
         QCOMPARE(f.instrumentByte(43, 33 + 29 + 8), 1);
         QVERIFY(wmt->panelOf(33 + 29 + 6)->text(33 + 29 + 6).startsWith(" 0028"));

@@ -5,12 +5,11 @@
 #include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 
 #include "catalogues/ui/wave_select_window.h"
 #include "ground/display_rules.h"
-#include "memory/patch_structures.h"
 #include "rhythm/ui/rhythm_envelopes.h"
+#include "rhythm/ui/tone_key_menu.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -119,8 +118,7 @@ EditorFamily RhythmToneFamily(Editor& editor, const QString& title, bool withNam
         QString caption = "RT:" + QString::fromStdString(NoteName(c.currentKey + 21));
         if (withName) {
             const BlockRef ref = key();
-            const Bytes name = editor.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, Name, NameLength);
-            caption += " - " + QString::fromStdString(NameText(name));
+            caption += " - " + RhythmKeyName(editor, ref.selector, ref.index);
         }
         if (c.mode == PerformanceMode) caption += QString(" [Part %1]").arg(c.currentPart + 1);
         return caption + " " + title;
@@ -153,27 +151,12 @@ void ShowRhythmWaveLabels(Editor& editor, const BlockRef& key, const std::functi
         }
 }
 
-// ---- BeatMe ------------------------------------------------------------------------
-
-PlayPicture::PlayPicture(Editor& editor, QWidget* parent) : QLabel(parent), editor_(editor) {
-    setObjectName("BeatMe");
-    setText(QString::fromUtf8("\u266A Play"));
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setAlignment(Qt::AlignCenter);
-    setMinimumSize(64, 24);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void PlayPicture::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return QLabel::mousePressEvent(e);
-    setFrameShadow(QFrame::Sunken);
-    editor_.rhythm.PlayRhythmKey(144);
-}
-
-void PlayPicture::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return QLabel::mouseReleaseEvent(e);
-    setFrameShadow(QFrame::Raised);
-    editor_.rhythm.PlayRhythmKey(128);
+PlayPicture* NewBeatMe(Editor& editor, QWidget* parent) {
+    auto* play = new PlayPicture(
+        QString::fromUtf8("\u266A Play"), [&editor](bool down) { editor.rhythm.PlayRhythmKey(down ? 144 : 128); }, parent);
+    play->setObjectName("BeatMe");
+    play->setFixedSize(64, 24);
+    return play;
 }
 
 // ---- the slider editors ----------------------------------------------------------
@@ -181,7 +164,7 @@ void PlayPicture::mouseReleaseEvent(QMouseEvent* e) {
 RhythmToneEditor::RhythmToneEditor(Editor& editor, MainWindow& frame, const QString& name, EditorFamily family,
                                    std::span<const PanelDecl> panels, QWidget* parent)
     : PatchEditorWindow(editor, name, std::move(family), panels, parent), frame_(frame),
-      play_(new PlayPicture(editor, this)) {
+      play_(NewBeatMe(editor, this)) {
     grid()->addWidget(play_, grid()->rowCount(), 0, Qt::AlignLeft);
     for (ParamPanel* p : this->panels()) p->setLabelAction([this](int offset) { return labelClicked(offset); });
 }
@@ -231,6 +214,10 @@ void RhythmToneEditor::closeEvent(QCloseEvent* e) {
         }
     }
     PatchEditorWindow::closeEvent(e);
+}
+
+void RhythmToneEditor::contextMenuEvent(QContextMenuEvent* e) {
+    if (objectName() == "R_Send") ShowToneKeyMenu(editor(), this, e->globalPos());
 }
 
 void InstallRhythmToneEditors(Editor& editor, MainWindow& frame) {

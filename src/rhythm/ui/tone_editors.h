@@ -5,10 +5,10 @@
 // picture and the wave display.
 #pragma once
 
-#include <QLabel>
 #include <functional>
 
 #include "patch/ui/patch_windows.h"
+#include "rhythm/ui/rhythm_set_parts.h"
 
 namespace melkora {
 
@@ -33,19 +33,8 @@ bool IsRhythmWaveLabel(int offset);
 void ShowRhythmWaveLabels(Editor& editor, const BlockRef& key, const std::function<ValuePanel*(int)>& label);
 void ShowRhythmWaveLabel(ValuePanel* label, std::string_view text);
 
-// `BeatMe`: pressed it plays the current rhythm key, released it stops it.
-class PlayPicture : public QLabel {
-    Q_OBJECT
-public:
-    explicit PlayPicture(Editor& editor, QWidget* parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    Editor& editor_;
-};
+// `BeatMe`: held down with the left button, it plays the current rhythm key.
+PlayPicture* NewBeatMe(Editor& editor, QWidget* parent);
 
 // A slider editor of the current rhythm key. The wave mix table shows the
 // wave display, opens the wave selection from its wave names and refuses to
@@ -61,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // R_Send holds the rhythm tone key menu.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     bool labelClicked(int offset);

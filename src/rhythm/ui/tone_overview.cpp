@@ -8,13 +8,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ground/display_rules.h"
 #include "ground/typed_name.h"
-#include "memory/patch_structures.h"
 #include "patch/ui/envelope_picture.h"
 #include "patch/ui/tone_windows.h"
 #include "rhythm/rhythm_key_select.h"
 #include "rhythm/ui/tone_editors.h"
+#include "rhythm/ui/tone_key_menu.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/name_label.h"
@@ -142,7 +141,7 @@ RhythmToneOverview::RhythmToneOverview(Editor& editor, MainWindow& frame, QWidge
     toneNum_->setFont(big);
     name_ = new NameLabel("ToneName", "", 160, this);
     name_->onRename = [this](const QString& t) { rename(t); };
-    play_ = new PlayPicture(editor_, this);
+    play_ = NewBeatMe(editor_, this);
     close_ = new PushPanel("X", this);
     close_->setObjectName("WinM2");
     close_->setFixedSize(24, 24);
@@ -159,6 +158,7 @@ RhythmToneOverview::RhythmToneOverview(Editor& editor, MainWindow& frame, QWidge
     scroll_ = new QScrollBar(Qt::Horizontal, this);
     scroll_->setObjectName("KeyP");
     scroll_->setRange(0, RhythmKeys - 1);
+    scroll_->setInvertedControls(false);  // Right goes up the keyboard, as the keys lie
     layout->addWidget(scroll_, 2, 0, 1, Columns);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int key) { selectKey(key); });
     connect(keys_, &KeyStrip::chosen, this, [this](int note) { selectKey(note - 21); });
@@ -239,16 +239,13 @@ void RhythmToneOverview::fill() {
     keys_->mark(key + 21);
     toneNum_->setText(toneNumber());
     const Bytes tone = editor_.images.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, RhythmKeySize);
-    name_->setText(QString::fromStdString(NameText(tone)));
+    name_->setText(RhythmKeyName(editor_, ref.selector, key));
     for (ParamPanel* p : panels_) p->fill();
     ShowRhythmWaveLabels(editor_, ref, [this](int offset) { return valueLabel(offset); });
     for (EnvelopePicture* p : pictures_) p->setTone(tone);
 }
 
-QString RhythmToneOverview::toneNumber() const {
-    const int note = editor_.ctx.currentKey + 21;
-    return QString("%1:  %2").arg(note).arg(QString::fromStdString(NoteName(note)));
-}
+QString RhythmToneOverview::toneNumber() const { return RhythmKeyText(editor_.ctx.currentKey); }
 
 void RhythmToneOverview::rename(const QString& text) {
     if (editor_.ctx.mode != RhythmMode) return;
@@ -287,6 +284,9 @@ void RhythmToneOverview::envelopeReleased(int envelope) {
 void RhythmToneOverview::editPositionChanged() {
     if (isVisible()) fill();
 }
+
+// A right press on the window, a label, a picture or a key opens the tone key menu.
+void RhythmToneOverview::contextMenuEvent(QContextMenuEvent* e) { ShowToneKeyMenu(editor_, this, e->globalPos()); }
 
 bool RhythmToneOverview::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
