@@ -286,6 +286,59 @@ private slots:
         QCOMPARE(f.window<PatchEditorWindow>("R_TonePar")->windowTitle(), QString("RT:D1 Rhythm Tone Parameters"));
     }
 
+    // R_Tone's small pictures and the envelope graphs follow every time or
+    // level: edited on an editor, received from the instrument.
+    void picturesAndGraphsFollowEveryChange() {
+        Fixture f;
+        f.setKey(0, 153, {10, 10, 10, 10, 64, 64, 64, 64, 64});
+        RhythmToneOverview* r = f.openOverview();
+        auto* pit = f.open<EnvelopeWindow>(40, "R_PIT");
+        DragHandle(pit, 1, {25, 27});
+        QCOMPARE(r->envelopePicture(0)->envelope().times[0], 25);
+        QCOMPARE(r->envelopePicture(0)->envelope().levels[1], 100);
+        const struct {
+            int offset, value;
+            int envelope;
+        } received[] = {{155, 77, 0}, {176, 33, 1}, {191, 44, 2}};
+        for (const auto& c : received) {
+            // As a single parameter from the instrument arrives: shown and stored, not sent.
+            f.ed.dispatcher.DispatchIncoming(
+                BuildDT1(DefaultDeviceId, {0x1F, 0x10, 0x11, static_cast<std::uint8_t>(c.offset - 128)},
+                         Bytes{static_cast<std::uint8_t>(c.value)}));
+            f.ed.manualScheduler.advance(100);  // single parameters are applied on a short timer
+            QCOMPARE(r->envelopePicture(c.envelope)->envelope().at(c.offset), c.value);
+        }
+        QCOMPARE(pit->graph()->envelope().at(155), 77);
+        auto* tva = f.open<EnvelopeWindow>(42, "R_TVA");
+        f.ed.dispatcher.DispatchIncoming(BuildDT1(DefaultDeviceId, {0x1F, 0x10, 0x11, 186 - 128}, Bytes{50}));
+        f.ed.manualScheduler.advance(100);
+        QCOMPARE(tva->graph()->points()[1].x, 50.0);
+        QVERIFY(f.dataSets().empty());
+    }
+
+    // While the rhythm set is received (state 101) only names are shown, but
+    // the current key's arrival refreshes R_Tone and the open editors.
+    void currentKeyArrivesDuringTheSetReceive() {
+        const struct {
+            int key;
+            bool shown;
+        } cases[] = {{4, true}, {5, false}};
+        for (const auto& c : cases) {
+            Fixture f;
+            f.ed.ctx.currentKey = 4;
+            RhythmToneOverview* r = f.openOverview();
+            auto* par = f.open(2, "R_TonePar");
+            f.ed.sequenceState = SeqModeRhythm;
+            Bytes data{'C', 'r', 'a', 's', 'h', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, 55};
+            f.ed.dispatcher.DispatchIncoming(
+                BuildDT1(DefaultDeviceId, {0x1F, 0x10, static_cast<std::uint8_t>(0x10 + 2 * c.key), 0}, data));
+            QCOMPARE(r->toneName()->text() == "Crash       ", c.shown);
+            QCOMPARE(r->text(14) == "55", c.shown);
+            QCOMPARE(par->panelOf(14)->text(14) == "55", c.shown);
+            QVERIFY(f.dataSets().empty());
+        }
+    }
+
     // Choosing a key on R_Tone shows it at once from the image, then asks for it.
     void keySelectionShowsTheImageThenRequests() {
         Fixture f;
