@@ -2,6 +2,8 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -490,6 +492,44 @@ private slots:
             QTest::keyPress(f.frame.windowHandle(), Qt::Key_X);
             QTest::keyRelease(f.frame.windowHandle(), Qt::Key_X);
             QVERIFY2((f.out.shorts == std::vector<SentShort>{{144, 48, f.ed.ctx.playVelocity}, {128, 48, 0}}), c.what);
+        }
+    }
+
+    // R_WMT closes by its frame only while it is the active window; the wave
+    // selection opened from it keeps it open.
+    void waveMixTableClosesOnlyWhenActive() {
+        Fixture f;
+        auto* wmt = f.open(10, "R_WMT");
+        QTest::mouseClick(wmt->panelOf(33 + 6)->valueLabel(33 + 6), Qt::LeftButton);
+        QMdiSubWindow* sub = f.frame.child("R_WMT");
+        QVERIFY(f.frame.childVisible("W_WaveSel"));
+        QVERIFY(f.frame.mdi()->activeSubWindow() != sub);
+        sub->close();
+        QVERIFY(f.frame.childVisible("R_WMT"));
+        f.frame.mdi()->setActiveSubWindow(sub);
+        sub->close();
+        QVERIFY(!f.frame.childVisible("R_WMT"));
+    }
+
+    // A window closed by its frame hides, is marked closed, and opens again.
+    void closedByTheFrameOpensAgain() {
+        const struct {
+            int code;
+            const char* name;
+        } cases[] = {{-1, "R_Tone"}, {2, "R_TonePar"}, {10, "R_WMT"}, {40, "R_PIT"}, {42, "R_TVA"}};
+        for (const auto& c : cases) {
+            Fixture f;
+            if (c.code < 0) f.openOverview();
+            else f.open(c.code, c.name);
+            QMdiSubWindow* sub = f.frame.child(c.name);
+            f.frame.mdi()->setActiveSubWindow(sub);
+            sub->close();
+            QVERIFY2(!f.frame.childVisible(c.name), c.name);
+            QCOMPARE(f.ed.windows.state(c.name), int(WindowLoaded));
+            if (c.code < 0) f.openOverview();
+            else f.open(c.code, c.name);
+            QVERIFY2(sub->widget()->isVisible(), c.name);
+            QCOMPARE(f.ed.windows.state(c.name), int(WindowActive));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "patch/ui/patch_windows.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QShowEvent>
@@ -242,6 +243,11 @@ void PatchEditorWindow::showEvent(QShowEvent* e) {
 void PatchEditorWindow::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     editor_.windows.set(name_.toStdString(), WindowLoaded);
+}
+
+void PatchEditorWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (QWidget* frame = parentWidget()) frame->hide();
 }
 
 void PatchEditorWindow::editPositionChanged() {

@@ -75,6 +75,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    // Closed by its frame, the window hides (so that it opens again when asked).
+    void closeEvent(QCloseEvent* e) override;
     // The window's grid, for windows that add controls of their own beside the panels.
     QGridLayout* grid() const { return grid_; }
     Editor& editor() const { return editor_; }

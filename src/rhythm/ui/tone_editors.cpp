@@ -206,12 +206,10 @@ void RhythmToneEditor::parameterShown(const ParamShown& s) {
 
 void RhythmToneEditor::closeEvent(QCloseEvent* e) {
     // The wave mix table closes only while it is the active window.
-    if (waveMixTable() && isVisible()) {
-        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) {
-            e->ignore();
-            return;
-        }
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (waveMixTable() && sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) {
+        e->ignore();
+        return;
     }
     PatchEditorWindow::closeEvent(e);
 }

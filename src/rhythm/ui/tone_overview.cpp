@@ -1,5 +1,6 @@
 #include "rhythm/ui/tone_overview.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -331,6 +332,11 @@ PushPanel* RhythmToneOverview::groupCaption(int n) const {
 QString RhythmToneOverview::text(int offset) const {
     const ValuePanel* v = valueLabel(offset);
     return v ? v->text() : QString();
+}
+
+void RhythmToneOverview::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    frame_.hideChild("R_Tone");
 }
 
 void RhythmToneOverview::showEvent(QShowEvent* e) {
