@@ -504,6 +504,20 @@ class RhythmSetReceiveTest : public QObject {
         }
     }
 
+    // The navigator of the rhythm part in performance mode, at `key`, once
+    // the start-up exchange with the instrument has ended.
+    static RhythmNavigator* openNavigator(Editor& ed, MainWindow& frame, int key) {
+        InstallRhythmSetWindows(ed, frame);
+        frame.resize(1400, 1000);
+        frame.show();
+        ed.ctx.currentPart = RhythmPart;
+        ed.ctx.currentKey = key;
+        frame.SelectMode(PerformanceMode);
+        frame.ShowNameWindow(3);
+        runInstrument(ed);
+        return qobject_cast<RhythmNavigator*>(frame.child("N_Rhythm")->widget());
+    }
+
 private slots:
     void receiveFillsTheKeyList() {
         Editor ed;
@@ -535,15 +549,7 @@ private slots:
     void navigatorReceivesItsPartsSet() {
         Editor ed;
         MainWindow frame{ed};
-        InstallRhythmSetWindows(ed, frame);
-        frame.resize(1400, 1000);
-        frame.show();
-        ed.ctx.currentPart = RhythmPart;
-        ed.ctx.currentKey = 60;
-        frame.SelectMode(PerformanceMode);
-        frame.ShowNameWindow(3);
-        runInstrument(ed);
-        auto* nav = qobject_cast<RhythmNavigator*>(frame.child("N_Rhythm")->widget());
+        RhythmNavigator* nav = openNavigator(ed, frame, 60);
         QCOMPARE(nav->toneNameLabel()->text(), QString("            "));  // nothing received yet
         std::vector<Bytes> sent;
         ed.link.onSent = [&sent](const Bytes& m) { sent.push_back(m); };
@@ -559,15 +565,7 @@ private slots:
     void navigatorToneKeyMenuCopiesAndPastes() {
         Editor ed;
         MainWindow frame{ed};
-        InstallRhythmSetWindows(ed, frame);
-        frame.resize(1400, 1000);
-        frame.show();
-        ed.ctx.currentPart = RhythmPart;
-        ed.ctx.currentKey = 3;
-        frame.SelectMode(PerformanceMode);
-        frame.ShowNameWindow(3);
-        runInstrument(ed);
-        auto* nav = qobject_cast<RhythmNavigator*>(frame.child("N_Rhythm")->widget());
+        RhythmNavigator* nav = openNavigator(ed, frame, 3);
         QStringList before;
         ReadNextMenu(before);
         RightClick(nav->keyLabel());
