@@ -17,7 +17,7 @@ constexpr int GmPatchMsb = 121, GmRhythmMsb = 120;
 
 // Two digits: the short rhythm banks number their sets "01".."09".
 std::string TwoDigits(int n) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
