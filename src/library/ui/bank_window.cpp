@@ -22,7 +22,7 @@ namespace melkora {
 
 namespace {
 
-const QColor WindowBack(0, 0, 64), ListBack(64, 0, 0), ListText(192, 192, 255);
+const QColor WindowBack(0, 0, 64), ListBack(64, 0, 0), LightText(192, 192, 255);
 const QColor NumberBack(64, 64, 64), NumberText(0, 192, 192);
 
 constexpr int RowHeight = 18;
@@ -47,7 +47,7 @@ QPixmap Picture(int which) {
     QPixmap pic(16, 16);
     pic.fill(Qt::transparent);
     QPainter p(&pic);
-    p.setPen(QPen(ListText, 1.5));
+    p.setPen(QPen(LightText, 1.5));
     if (which == 0) {
         p.drawLine(8, 1, 8, 10);
         p.drawLine(4, 6, 8, 10);
@@ -69,7 +69,7 @@ QListWidget* MakeList(const std::vector<std::string>& items, int button, QWidget
     list->setObjectName(QString("BNList%1").arg(button));
     QPalette pal = list->palette();
     pal.setColor(QPalette::Base, ListBack);
-    pal.setColor(QPalette::Text, ListText);
+    pal.setColor(QPalette::Text, LightText);
     list->setPalette(pal);
     for (const std::string& item : items) list->addItem(QString::fromStdString(item));
     list->setFocusPolicy(Qt::NoFocus);
@@ -89,7 +89,7 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowBack);
-    pal.setColor(QPalette::WindowText, ListText);
+    pal.setColor(QPalette::WindowText, LightText);
     setPalette(pal);
 
     // ---- tool strip
