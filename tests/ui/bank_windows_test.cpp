@@ -71,6 +71,13 @@ struct Fixture {
     static void clickCell(QTableWidget* g, int row, int col) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell(g, row, col));
     }
+    // A double click as the mouse makes it: a click, then the second press and its release.
+    static void doubleClickCell(QTableWidget* g, int row, int col) {
+        const QPoint at = cell(g, row, col);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
+    }
     // Opens a bank button's list and clicks its item.
     static void chooseListItem(BankWindow* w, int button, int item) {
         click(w->bankButton(button));
@@ -235,7 +242,7 @@ private slots:
         f.frame.showChild("F_Patch");
         auto* w = f.open(BankKind::Patch, PatchMode);
         Grid* g = w->grid();
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, Fixture::cell(g, 5, 2));
+        Fixture::doubleClickCell(g, 5, 2);
         QVERIFY(w->renameBox()->isVisible());
         f.sent.clear();
         QTest::keyClicks(w->renameBox(), "Pads");
@@ -254,13 +261,30 @@ private slots:
         QVERIFY(w->property("keyPreview").toBool());
     }
 
+    void categoryMenuOfAUserPatch() {
+        Fixture f;
+        auto* w = f.open(BankKind::Patch, PatchMode);
+        const QString category = QString::fromStdString(f.ed.lists.PatchCategoryList.at(3));
+        ChooseFromNextMenu(category);
+        Fixture::doubleClickCell(w->grid(), 4, 3);
+        QCOMPARE(f.sentTo("30 04 00 0C").size(), std::size_t(1));
+        QCOMPARE(f.sentTo("30 04 00 0C")[0].substr(30, 2), std::string("03"));
+        QCOMPARE(w->grid()->cellText(4, 3), category);
+        // Outside the user bank the column opens nothing.
+        Fixture::chooseListItem(w, 1, 0);
+        f.sent.clear();
+        Fixture::doubleClickCell(w->grid(), 4, 3);
+        QVERIFY(f.sentTo("30 04 00 0C").empty());
+    }
+
     void renameBoxTakesPrintableAsciiOnly() {
         Fixture f;
         auto* w = f.open(BankKind::Rhythm, RhythmMode);
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, Fixture::cell(w->grid(), 1, 2));
+        Fixture::doubleClickCell(w->grid(), 1, 2);
         QVERIFY(w->renameBox()->isVisible());
         f.sent.clear();
-        QTest::keyClicks(w->renameBox(), QString::fromUtf8("Kä"));
+        QTest::keyClicks(w->renameBox(), "K");
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Adiaeresis, QString::fromUtf8("ä"), {});
         QCOMPARE(w->renameBox()->text(), QString("K"));
         QCOMPARE(f.sentTo("40 10 00 00").size(), std::size_t(1));
     }
@@ -269,10 +293,10 @@ private slots:
         Fixture f;
         auto* w = f.open(BankKind::Performance, PerformanceMode);
         Fixture::click(w->bankButton(1));
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, Fixture::cell(w->grid(), 2, 3));
+        Fixture::doubleClickCell(w->grid(), 2, 3);
         QVERIFY(!w->renameBox()->isVisible());
         Fixture::click(w->bankButton(0));
-        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, Fixture::cell(w->grid(), 2, 3));
+        Fixture::doubleClickCell(w->grid(), 2, 3);
         QVERIFY(w->renameBox()->isVisible());
         f.sent.clear();
         QTest::keyClicks(w->renameBox(), "X");
