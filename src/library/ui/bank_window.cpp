@@ -32,14 +32,10 @@ constexpr int PatchGridRows = 22, PerfGridRowsShown = 16;
 constexpr int GridMargin = 300, RhythmBottomMargin = 60;  // twips
 constexpr int PatchColumns[] = {660, 420, 1840, 2400};
 constexpr int RhythmColumns[] = {600, 420, 1800};
+constexpr int PatchGridWidth = 5620, RhythmGridWidth = 3040;
 constexpr int PerfNumberWidth = 405, PerfNameWidth = 1800;
 constexpr int ListWidth = 64;
-
-int Sum(std::span<const int> twips) {
-    int total = 0;
-    for (int t : twips) total += px(t);
-    return total;
-}
+constexpr int SmallPoints = 8;
 
 // The small pictures of the tool strip: receive names (an arrow into a
 // tray), maximise (a window) and hide (a bar).
@@ -91,6 +87,10 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     pal.setColor(QPalette::Window, WindowBack);
     pal.setColor(QPalette::WindowText, LightText);
     setPalette(pal);
+    // The small type the column widths are made for.
+    QFont small = font();
+    small.setPointSize(SmallPoints);
+    setFont(small);
 
     // ---- tool strip
     tool_ = new QWidget(this);
@@ -168,6 +168,8 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     grid_->verticalHeader()->setMinimumSectionSize(RowHeight);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setWordWrap(false);
+    grid_->setTextElideMode(Qt::ElideNone);  // the narrow number columns show their digits whole
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int gridWidth = 0, gridHeight = 0;
     if (kind_ == BankKind::Performance) {
         for (int c = 0; c < PerfGridColumns; ++c) grid_->setColumnWidth(c, px(c % 2 ? PerfNameWidth : PerfNumberWidth));
@@ -176,7 +178,8 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     } else {
         const std::span<const int> widths = kind_ == BankKind::Patch ? std::span<const int>(PatchColumns) : std::span<const int>(RhythmColumns);
         for (int c = 0; c < static_cast<int>(widths.size()); ++c) grid_->setColumnWidth(c, px(widths[c]));
-        gridWidth = Sum(widths) + 2 * grid_->frameWidth() + px(GridMargin) / 2;
+        // The columns and the scroll bar beside them.
+        gridWidth = px(kind_ == BankKind::Patch ? PatchGridWidth : RhythmGridWidth);
         gridHeight = PatchGridRows * RowHeight + px(GridMargin);
     }
     grid_->viewport()->installEventFilter(this);
@@ -210,6 +213,8 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     tool_->setGeometry(0, 0, width, kind_ == BankKind::Rhythm ? tool_->sizeHint().height() : StripHeight);
     grid_->setGeometry(0, tool_->height(), gridWidth, gridHeight);
     resize(width, grid_->y() + gridHeight);
+    // Stretched to the frame, never narrower than its grid and tool strip.
+    setMinimumWidth(width);
 
     connect(frame_.mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub && sub->widget() == this && isVisible()) activated();
