@@ -3,20 +3,15 @@
 // send commands and MFX apply do, and adds the instrument's current patch or
 // rhythm tone to a library file as the add-current commands do.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
 #include "app/cli.h"
-#include "device_link/rtmidi_backend.h"
+#include "app/cli_session.h"
 #include "effects/mfx_catalogue.h"
 #include "library/library_ops.h"
-#include "memory/bulk_receive.h"
-#include "memory/data_files.h"
-#include "memory/data_folder.h"
 #include "memory/file_io.h"
-#include "memory/startup.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -28,13 +23,6 @@ const std::vector<std::string> ValueOptions{"--kind", "-o", "--what", "--mode", 
 int Fail(const std::string& text, int status = 2) {
     std::fprintf(stderr, "melkora-cli lib: %s\n", text.c_str());
     return status;
-}
-
-std::optional<int> Number(const std::string& text) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
 }
 
 std::string Trimmed(std::string name) {
@@ -82,7 +70,7 @@ Library ReadLibrary(const CliArgs& args, const std::string& path) {
 // Entry N (1-based) of the positional argument `at`.
 std::optional<std::size_t> EntryNumber(const std::vector<std::string>& pos, std::size_t at, const Library& lib) {
     if (pos.size() <= at) return std::nullopt;
-    const auto n = Number(pos[at]);
+    const auto n = CliNumber(pos[at]);
     if (!n || *n < 1 || static_cast<std::size_t>(*n) > lib.entries.size()) return std::nullopt;
     return static_cast<std::size_t>(*n - 1);
 }
@@ -180,77 +168,13 @@ int From(const CliArgs& args) {
     return 0;
 }
 
-// The instrument and the editing position of `send` and `add`.
-struct Session {
-    RtMidiBackend hardware;
-    Editor editor;
-    SteadyScheduler clock;
-    bool useVirtual = false;
-    std::string save;
-    std::optional<FileKind> saveKind;
-    std::vector<Bytes> sent;
-
-    // Empty when the session is open, else the problem and the exit status.
-    std::pair<std::string, int> open(const CliArgs& args, LibKind kind) {
-        const std::string modeName = args.option("--mode", "performance");
-        const int mode = modeName == "patch" ? PatchMode : modeName == "rhythm" ? RhythmMode : modeName == "performance" ? PerformanceMode : -1;
-        if (mode < 0) return {"unknown mode '" + modeName + "'", 2};
-        int part = 1, key = 0;
-        for (auto [name, lo, hi, target] : {std::tuple("--part", 1, 32, &part), std::tuple("--key", 0, 87, &key)}) {
-            if (!args.flag(name)) continue;
-            const auto n = Number(args.option(name));
-            if (!n || *n < lo || *n > hi) return {std::string(name) + " takes " + std::to_string(lo) + ".." + std::to_string(hi), 2};
-            *target = *n;
-        }
-        useVirtual = args.flag("--virtual");
-        const std::string port = args.option("--port"), load = args.option("--virtual-load");
-        save = args.option("--virtual-save");
-        if (useVirtual == !port.empty()) return {"use either --port NAME or --virtual", 2};
-        if (!useVirtual && (!load.empty() || !save.empty())) return {"--virtual-load and --virtual-save need --virtual", 2};
-        if (!save.empty()) {
-            const auto dot = save.rfind('.');
-            saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
-            if (!saveKind) return {"cannot tell the data file kind of '" + save + "' from its extension", 2};
-        }
-        editor.ctx.mode = mode;
-        editor.ctx.currentPart = part - 1;
-        editor.ctx.currentKey = key;
-        if (!HasTarget(editor, kind)) return {"the " + std::string(FormatOf(kind).word) + " library has no target in " + modeName + " mode", 2};
-
-        std::string error;
-        if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return {error, 2};
-        for (const std::string& p : StartUp(editor)) std::fprintf(stderr, "melkora-cli lib: %s\n", p.c_str());
-        editor.ctx.mode = mode;  // the settings may hold another
-        editor.ctx.currentPart = part - 1;
-        editor.ctx.currentKey = key;
-        editor.scheduler = &clock;
-        if (!load.empty()) {
-            const auto bytes = ReadFileBytes(load, &error);
-            if (!bytes || !editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
-                return {"cannot load " + load + (bytes ? " (not a data file)" : ": " + error), 2};
-        }
-        if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
-        if (!OpenInstrumentPorts(editor, useVirtual ? VirtualInstrument::PortName : port, &error, &clock)) return {error, 1};
-        editor.link.onSent = [this](const Bytes& m) {
-            if (m.size() > 5 && m[5] == CmdDT1) sent.push_back(m);
-        };
-        return {};
-    }
-
-    // Lets the last messages arrive, prints what was sent, saves the
-    // instrument's memory when asked and the images.
-    int close() {
-        RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(500), &clock);
-        editor.link.onSent = nullptr;
-        for (const Bytes& m : sent) std::printf("%s\n", Hex(m).c_str());
-        int status = 0;
-        std::string error;
-        if (saveKind && !WriteFileAtomic(save, BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind), &error))
-            status = Fail("cannot write " + save + ": " + error, 1);
-        for (const std::string& p : ShutDown(editor)) status = Fail(p, 1);
-        return status;
-    }
-};
+// A session whose mode has a target for the library's entries.
+std::pair<std::string, int> OpenFor(CliSession& s, const CliArgs& args, LibKind kind) {
+    if (auto problem = s.open(args, "lib"); !problem.first.empty()) return problem;
+    if (!HasTarget(s.editor, kind))
+        return {"the " + std::string(FormatOf(kind).word) + " library has no target in " + args.option("--mode", "performance") + " mode", 2};
+    return {};
+}
 
 struct SendWhat {
     const char* name;
@@ -291,8 +215,8 @@ int Send(const CliArgs& args) {
     if (lib.kind == LibKind::Mfx && entry[MfxEntryType] >= MfxTypes)
         return Fail("entry " + pos[2] + " names MFX type " + std::to_string(entry[MfxEntryType]) + ", above 90");
 
-    Session s;
-    if (const auto [problem, status] = s.open(args, lib.kind); !problem.empty()) return Fail(problem, status);
+    CliSession s;
+    if (const auto [problem, status] = OpenFor(s, args, lib.kind); !problem.empty()) return Fail(problem, status);
     LibOutcome outcome = LibOutcome::Done;
     switch (lib.kind) {
         case LibKind::Patch: outcome = SendPatchEntry(s.editor, entry, what, from, to); break;
@@ -300,7 +224,7 @@ int Send(const CliArgs& args) {
         case LibKind::RhythmTone: outcome = SendRhythmToneEntry(s.editor, entry); break;
     }
     if (outcome != LibOutcome::Done) return Fail("entry " + pos[2] + " was not sent");
-    return s.close();
+    return s.close("lib");
 }
 
 int Add(const CliArgs& args) {
@@ -316,20 +240,20 @@ int Add(const CliArgs& args) {
         if (const std::string p = ReadProblem(ReadLibraryFile(*kind, path, entries, &error), path, error, *kind); !p.empty())
             return Fail(p);
     }
-    Session s;
-    if (const auto [problem, status] = s.open(args, *kind); !problem.empty()) return Fail(problem, status);
+    CliSession s;
+    if (const auto [problem, status] = OpenFor(s, args, *kind); !problem.empty()) return Fail(problem, status);
     Librarian& lib = s.editor.libraries.of(*kind);
     lib.New();
     lib.PasteSelection(-1, entries);
     bool added = false;
     lib.onAdded = [&](int, int) { added = true; };
     StartAddCurrent(s.editor, *kind);
-    RunUntilQuiet(s.editor, s.useVirtual, std::chrono::milliseconds(3000), &s.clock, [&] { return added; });
+    s.runUntil(std::chrono::milliseconds(3000), [&] { return added; });
     if (!added) return Fail("the instrument did not answer; nothing was added", 1);
     std::string error;
     if (!WriteLibraryFile(path, lib.entries(), &error)) return Fail("cannot write " + path + ": " + error, 1);
     std::printf("%zu\t%s\n", lib.entries().size(), Trimmed(EntryName(*kind, lib.entries().back())).c_str());
-    return s.close();
+    return s.close("lib");
 }
 
 int Lib(const CliArgs& args) {

@@ -52,8 +52,9 @@ Bytes RhythmTone(int key) {
     for (int w = 0; w < 4; ++w) {
         const int slot = Wave1 + 29 * w;
         tone[slot + 19] = tone[slot + 20] = tone[slot + 21] = 64;
-        tone[slot + 24] = tone[slot + 25] = 127;
-        tone[slot + 26] = 1;
+        tone[slot + 24] = 127;  // level
+        tone[slot + 25] = 1;    // velocity range lower
+        tone[slot + 26] = 127;  // velocity range upper
     }
     tone[Wave1] = 1;      // wave 1 on, group type 0 (internal)
     quad(Wave1 + 2, 1);   // group ID

@@ -88,18 +88,29 @@ void EditPath::show(const BlockKind& kind, const BlockRef& ref) { show(kind, ref
 
 void EditPath::show(const BlockKind& kind, const BlockRef& ref, int first, int last) {
     DisplayGuard guard(ctx_);
+    // The block's bytes, read once; what lies past an image's end reads as 0.
+    const Bytes block = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, 0, kind.size);
+    const auto byte = [&block](int at) { return at < static_cast<int>(block.size()) ? block[static_cast<std::size_t>(at)] : 0; };
+    const auto valueOf = [&byte](const Row& row) {
+        std::uint8_t bytes[4] = {};
+        const int n = WidthBytes(row.width);
+        for (int i = 0; i < n; ++i) bytes[i] = byte(row.offset + i);
+        return Decode(row.width, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(n)));
+    };
     for (const Row& row : kind.rows) {
         if (row.offset < first || row.offset > last) continue;
         if (row.width == Width::Name) {
-            const Bytes name = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, row.offset,
-                                                  WidthBytes(Width::Name));
-            std::string shown(name.begin(), name.end());
-            shown.resize(WidthBytes(Width::Name), ' ');
+            std::string shown(WidthBytes(Width::Name), ' ');
+            for (int i = 0; i < WidthBytes(Width::Name) && row.offset + i < static_cast<int>(block.size()); ++i)
+                shown[static_cast<std::size_t>(i)] = static_cast<char>(block[static_cast<std::size_t>(row.offset + i)]);
             notify(ref, row.offset, 0, shown, nullptr);
             continue;
         }
-        const int v = value(row, ref);
-        notify(ref, row.offset, v, text(kind, row, v, ref), nullptr);
+        const int v = valueOf(row);
+        int groupType = 0;
+        if (row.rule == Rule::WaveName)
+            if (const Row* group = kind.row(row.groupTypeOffset)) groupType = valueOf(*group);
+        notify(ref, row.offset, v, RowText(row, v, lists_, groupType), nullptr);
     }
 }
 

@@ -105,12 +105,27 @@ public:
 class ViewEvents {
 public:
     void add(ViewListener* l) { listeners_.push_back(l); }
-    void remove(ViewListener* l) { std::erase(listeners_, l); }
+    // During a notification a removed listener's place is only emptied (and
+    // it gets nothing more); the places are dropped when the outermost
+    // notification ends.
+    void remove(ViewListener* l) {
+        if (depth_ == 0) return void(std::erase(listeners_, l));
+        std::replace(listeners_.begin(), listeners_.end(), l, static_cast<ViewListener*>(nullptr));
+        emptied_ = true;
+    }
 
+    // Calls `f` for each listener present when the notification starts and
+    // not removed since.
     template <class F>
     void each(F&& f) const {
-        const auto copy = listeners_;  // a listener may remove itself
-        for (ViewListener* l : copy) f(*l);
+        ++depth_;
+        const std::size_t n = listeners_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (ViewListener* l = listeners_[i]) f(*l);
+        if (--depth_ == 0 && emptied_) {
+            std::erase(listeners_, nullptr);
+            emptied_ = false;
+        }
     }
 
     void statusField(int field, const std::string& text) const { each([&](ViewListener& l) { l.statusField(field, text); }); }
@@ -146,7 +161,9 @@ public:
     }
 
 private:
-    std::vector<ViewListener*> listeners_;
+    mutable std::vector<ViewListener*> listeners_;
+    mutable int depth_ = 0;
+    mutable bool emptied_ = false;
 };
 
 }  // namespace melkora

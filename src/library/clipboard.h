@@ -59,6 +59,10 @@ public:
 
     // The copy kind 1..6 of the window that starts "C", "P" or "PW".
     int copyKind = 0;
+    // False while a bank window shows a bank other than the user bank: a
+    // copy of kind 1, 3 or 5 then takes no snapshot of user entry n (the row
+    // is another sound) and the slot waits for the record's arrival.
+    bool copyFromUser = true;
     // Called at the end of a "PW" paste into user entry n (the bank window
     // selects its row again).
     std::function<void(RecordKind, int n)> afterPasteWrite;

@@ -74,6 +74,8 @@ CopyKindInfo CopyKindOf(int kind) {
     }
 }
 
+bool HasEditedRecord(const Editor& editor, RecordKind kind) { return Edited(editor, kind).has_value(); }
+
 const EntryList* CopySlot(const Editor& editor, RecordKind kind, int blockCode) {
     const auto slot = SlotIndex(kind, blockCode);
     return slot ? &editor.clipboard.slot(kind, *slot) : nullptr;
@@ -169,7 +171,8 @@ void InstallCopyPaste(Editor& editor) {
     auto& jobs = editor.sequencer.progressJobs;
     jobs["C"] = {"Receiving...", [ed](int pass) {
                      const CopyKindInfo info = CopyKindOf(ed->clipboard.copyKind);
-                     CopyBlock(*ed, info.record, WholeRecord, pass, 0, info.source);
+                     const bool fromUser = info.source != CopySource::User || ed->clipboard.copyFromUser;
+                     CopyBlock(*ed, info.record, WholeRecord, pass, 0, fromUser ? info.source : CopySource::Instrument);
                      if (ed->sequenceState != SeqCopyWhole) ed->sequencer.closeProgressWindow();
                  }};
     jobs["P"] = {"Pasting...", [ed](int) {

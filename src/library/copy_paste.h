@@ -41,6 +41,10 @@ const EntryList* CopySlot(const Editor& editor, RecordKind kind, int blockCode);
 // (a whole performance on the XV-88 also carries its keyboard set).
 int EntrySize(const Editor& editor, RecordKind kind, int blockCode);
 
+// Whether the mode has a record of this kind being edited (no patch in
+// rhythm mode, no rhythm set in patch mode): copy and paste need one.
+bool HasEditedRecord(const Editor& editor, RecordKind kind);
+
 void CopyBlock(Editor& editor, RecordKind kind, int blockCode, int n, int index, CopySource source);
 // False, sending nothing, when the slot is empty, its entry has the wrong
 // size, or the mode has no such record (a patch in rhythm mode, a rhythm set

@@ -152,22 +152,53 @@ TextList BeamAssignTexts() {
 const BlockKind PerfKeyboardKind{"perf-keyboard", KeyboardRows, PerfKeyboardSize};
 
 const TextList* KeyboardList(ListId id) {
-    static const TextList mode{"LAYER", "SINGLE"};
-    static const TextList zone = Generated(16, [](int v) { return "Z:" + std::to_string(v); });
-    static const TextList style = StyleTexts(), motif = MotifTexts(), beat = BeatTexts(), beam = BeamAssignTexts();
-    static const TextList percent = Generated(101, [](int v) { return std::to_string(v) + " %"; });
-    static const TextList velocity = Generated(128, [](int v) { return v == 0 ? std::string("REAL") : std::to_string(v); });
-    static const TextList octave = Generated(128, [](int v) { return (v > 64 ? "+" : "") + std::to_string(v - 64); });
-    static const TextList output{"OFF", "INT", "MIDI", "BOTH"};
-    static const TextList polarity{"STANDARD", "REVERSE"};
-    const std::pair<ListId, const TextList*> lists[] = {
-        {L::KeyboardMode, &mode},       {L::KeyboardZone, &zone},     {L::ArpStyle, &style},
-        {L::ArpMotif, &motif},          {L::ArpBeat, &beat},          {L::ArpPercent, &percent},
-        {L::ArpKeyVelocity, &velocity}, {L::ArpOctave, &octave},      {L::BeamAssign, &beam},
-        {L::BeamOutput, &output},       {L::BeamPolarity, &polarity}};
-    for (const auto& [listId, list] : lists)
-        if (listId == id) return list;
-    return nullptr;
+    switch (id) {
+        case L::KeyboardMode: {
+            static const TextList mode{"LAYER", "SINGLE"};
+            return &mode;
+        }
+        case L::KeyboardZone: {
+            static const TextList zone = Generated(16, [](int v) { return "Z:" + std::to_string(v); });
+            return &zone;
+        }
+        case L::ArpStyle: {
+            static const TextList style = StyleTexts();
+            return &style;
+        }
+        case L::ArpMotif: {
+            static const TextList motif = MotifTexts();
+            return &motif;
+        }
+        case L::ArpBeat: {
+            static const TextList beat = BeatTexts();
+            return &beat;
+        }
+        case L::ArpPercent: {
+            static const TextList percent = Generated(101, [](int v) { return std::to_string(v) + " %"; });
+            return &percent;
+        }
+        case L::ArpKeyVelocity: {
+            static const TextList velocity = Generated(128, [](int v) { return v == 0 ? std::string("REAL") : std::to_string(v); });
+            return &velocity;
+        }
+        case L::ArpOctave: {
+            static const TextList octave = Generated(128, [](int v) { return (v > 64 ? "+" : "") + std::to_string(v - 64); });
+            return &octave;
+        }
+        case L::BeamAssign: {
+            static const TextList beam = BeamAssignTexts();
+            return &beam;
+        }
+        case L::BeamOutput: {
+            static const TextList output{"OFF", "INT", "MIDI", "BOTH"};
+            return &output;
+        }
+        case L::BeamPolarity: {
+            static const TextList polarity{"STANDARD", "REVERSE"};
+            return &polarity;
+        }
+        default: return nullptr;
+    }
 }
 
 const ArpChoices& AllowedArp(int style) {

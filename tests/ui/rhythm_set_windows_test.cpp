@@ -24,6 +24,8 @@
 
 using namespace melkora;
 using melkora::testing::ChooseFromNextMenu;
+using melkora::testing::ReadNextMenu;
+using melkora::testing::RightClick;
 using melkora::testing::Hex;
 
 namespace {
@@ -551,6 +553,38 @@ private slots:
         QCOMPARE(nav->nameLabel()->text(), QString("Rhythm Set 2"));
         QCOMPARE(nav->toneNameLabel()->text(), QString("Tom Hi A5   "));
         QCOMPARE(nav->waveLabel(0)->text(), QString("INT: 0775 Rock ClHH1 p"));
+    }
+
+    // The navigator's tone key menu copies its part's key and pastes it onto another key.
+    void navigatorToneKeyMenuCopiesAndPastes() {
+        Editor ed;
+        MainWindow frame{ed};
+        InstallRhythmSetWindows(ed, frame);
+        frame.resize(1400, 1000);
+        frame.show();
+        ed.ctx.currentPart = RhythmPart;
+        ed.ctx.currentKey = 3;
+        frame.SelectMode(PerformanceMode);
+        frame.ShowNameWindow(3);
+        runInstrument(ed);
+        auto* nav = qobject_cast<RhythmNavigator*>(frame.child("N_Rhythm")->widget());
+        QStringList before;
+        ReadNextMenu(before);
+        RightClick(nav->keyLabel());
+        QCOMPARE(before, (QStringList{"&Copy Tone Key", "(disabled) &Paste Tone Key"}));
+
+        ChooseFromNextMenu("&Copy Tone Key");
+        RightClick(nav->keyLabel());
+        runInstrument(ed);
+        const Bytes key3 = ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, RhythmPart, block::Key, 3, 0, 193);
+        QCOMPARE(ed.clipboard.slot(RecordKind::Rhythm, Clipboard::RhythmToneSlot).front(), key3);
+
+        QTest::mouseClick(nav->keys(), Qt::LeftButton, {}, nav->keys()->keyRect(81).center().toPoint() + QPoint(0, 12));
+        runInstrument(ed);
+        ChooseFromNextMenu("&Paste Tone Key Kick C1     ");
+        RightClick(nav->keyLabel());
+        runInstrument(ed);
+        QCOMPARE(ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, RhythmPart, block::Key, 60, 0, 193), key3);
     }
 };
 

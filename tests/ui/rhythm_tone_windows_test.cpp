@@ -26,27 +26,10 @@
 using namespace melkora;
 using melkora::testing::ChooseFromNextMenu;
 using melkora::testing::Hex;
+using melkora::testing::ReadNextMenu;
+using melkora::testing::RightClick;
 
 namespace {
-
-// The texts of the next popup menu, read once it is open; the menu is then closed.
-void ReadNextMenu(QStringList& into) {
-    QTimer::singleShot(0, [&into] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* a : menu->actions()) into << (a->isEnabled() ? "" : "(disabled) ") + a->text();
-        menu->close();
-    });
-}
-
-// A right click at `at` of a widget, through its top-level window as a
-// mouse delivers it (the press then also asks for the context menu).
-void RightClick(QWidget* w, QPoint at = {5, 5}) {
-    QWindow* window = w->window()->windowHandle();
-    const QPoint p = w->mapTo(w->window(), at);
-    QTest::mousePress(window, Qt::RightButton, {}, p);
-    QTest::mouseRelease(window, Qt::RightButton, {}, p);
-}
 
 constexpr int RhythmModeKeyStart = 621184 + 298;
 

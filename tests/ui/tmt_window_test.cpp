@@ -439,24 +439,38 @@ private slots:
         QVERIFY(f.frame.childVisible("F_TMT"));
     }
 
-    void rightClickOffersCopyAndPasteDisabled() {
+    void rightClickCopiesAndPastesTheTable() {
         Fixture f;
+        f.setTmt(24, 10);
         TmtWindow* w = f.open();
-        QStringList offered;
-        QList<bool> enabled;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) return;
-            for (QAction* a : menu->actions()) {
-                offered << a->text();
-                enabled << a->isEnabled();
-            }
-            menu->close();
-        });
+        const auto offered = [&] {
+            QStringList texts;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions()) texts << (a->isEnabled() ? "" : "(disabled) ") + a->text();
+                menu->close();
+            });
+            QTest::mouseClick(w->keyboard(), Qt::RightButton, {}, QPoint(100, 10));
+            return texts;
+        };
+        QCOMPARE(offered(), (QStringList{"&Copy TMT", "(disabled) &Paste TMT"}));
+
+        ChooseFromNextMenu("&Copy TMT");
         QTest::mouseClick(w->keyboard(), Qt::RightButton, {}, QPoint(100, 10));
-        QCOMPARE(offered, (QStringList{"&Copy TMT", "&Paste TMT"}));
-        QCOMPARE(enabled, (QList<bool>{false, false}));
-        QVERIFY(f.edits().empty());
+        const auto requests = f.ofCommand(CmdRQ1);  // the table, asked for again
+        QVERIFY(std::any_of(requests.begin(), requests.end(),
+                            [](const Bytes& m) { return Hex(m).substr(0, 29) == "F0 41 10 00 10 11 1F 00 10 00"; }));
+        QCOMPARE(f.ed.clipboard.slot(RecordKind::Patch, 4).front().at(24), std::uint8_t{10});
+        QCOMPARE(offered(), (QStringList{"&Copy TMT", "&Paste TMT"}));
+
+        f.sent.clear();
+        ChooseFromNextMenu("&Paste TMT");
+        QTest::mouseClick(w->keyboard(), Qt::RightButton, {}, QPoint(100, 10));
+        const auto pasted = f.ofCommand(CmdDT1);
+        QCOMPARE(pasted.size(), std::size_t{1});
+        QCOMPARE(Hex(pasted.front()).substr(0, 29), std::string("F0 41 10 00 10 12 1F 00 10 00"));
+        QCOMPARE(pasted.front().size(), std::size_t{10 + 41 + 2});
     }
 
     void performanceModeEditsTheCurrentPartsPatch() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,25 @@ inline void ChooseFromNextMenu(const QString& text) {
             }
         menu->close();
     });
+}
+
+// The texts of the next popup menu, read once it is open; the menu is then closed.
+inline void ReadNextMenu(QStringList& into) {
+    QTimer::singleShot(0, [&into] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) into << (a->isEnabled() ? "" : "(disabled) ") + a->text();
+        menu->close();
+    });
+}
+
+// A right click at `at` of a widget, through its top-level window as a
+// mouse delivers it (the press then also asks for the context menu).
+inline void RightClick(QWidget* w, QPoint at = {5, 5}) {
+    QWindow* window = w->window()->windowHandle();
+    const QPoint p = w->mapTo(w->window(), at);
+    QTest::mousePress(window, Qt::RightButton, {}, p);
+    QTest::mouseRelease(window, Qt::RightButton, {}, p);
 }
 
 }  // namespace melkora::testing

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+#include "ground/images.h"
+
 class QWidget;
 
 namespace melkora {
@@ -46,6 +48,20 @@ bool BankGridKey(Editor& editor, QWidget* caller, const EditMenuCall& call, int 
 // Ctrl+C and Ctrl+V of an editor window (copy and paste of the record being
 // edited through "C" and "P") and its right click, which opens MenuEditShow.
 void InstallEditMenu(Editor& editor, QWidget* window, int copyKind);
+
+// The block commands of the editors' small menus ("&Copy Tone", "&Paste
+// Tone" ...): copy block `index` of the record being edited into its slot,
+// or paste the slot's first entry into it; no progress window. The paste
+// item needs an entry; `named` adds a blank and the entry's first 12
+// characters to its caption.
+struct BlockMenu {
+    const char* objectName;
+    RecordKind kind;
+    int blockCode;
+    QString copyText, pasteText;
+    bool named = false;
+};
+void ShowBlockMenu(Editor& editor, QWidget* parent, const QPoint& globalPos, const BlockMenu& menu, int index);
 
 // Starts a progress job with its pass number: through the progress window of
 // the frame that holds `anyWindow`, or at once where there is none.

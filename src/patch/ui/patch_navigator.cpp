@@ -12,6 +12,7 @@
 #include "ground/typed_name.h"
 #include "patch/patch_params.h"
 #include "patch/ui/patch_windows.h"
+#include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "system_performance/ui/perform_window.h"
@@ -260,12 +261,7 @@ void PatchNavigator::hideEvent(QHideEvent* e) {
 }
 
 void PatchNavigator::contextMenuEvent(QContextMenuEvent* e) {
-    // The tone edit menu, as the tone window has it.
-    QMenu menu(this);
-    menu.setObjectName("mnuEditT");
-    menu.addAction("&Copy Tone")->setEnabled(false);
-    menu.addAction("&Paste Tone")->setEnabled(false);
-    menu.exec(e->globalPos());
+    ShowToneMenu(editor_, this, e->globalPos());
 }
 
 void InstallPatchNavigator(Editor& editor, MainWindow& frame) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 
+#include "library/ui/edit_menu.h"
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
 #include "ground/typed_name.h"
@@ -48,6 +49,7 @@ constexpr int EffectLabels[] = {5, 4, 3};  // MFX, chorus, reverb summary labels
 PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     : QWidget(parent), editor_(editor), frame_(frame) {
     setWindowTitle("Patch");
+    InstallEditMenu(editor, this, 4);
     auto* layout = new QGridLayout(this);
     patchNo_ = new QLabel(this);
     patchNo_->setObjectName("PatchNo");

@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "ground/display_rules.h"
+#include "library/ui/edit_menu.h"
 #include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
@@ -416,19 +416,10 @@ void TmtWindow::editPositionChanged() {
     if (isVisible()) fill();
 }
 
-QMenu* TmtWindow::buildEditMenu() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("mnuEdit");
-    // Copying and pasting the table are not offered yet.
-    menu->addAction("&Copy TMT")->setEnabled(false);
-    menu->addAction("&Paste TMT")->setEnabled(false);
-    return menu;
-}
-
 void TmtWindow::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::RightButton) return QWidget::mousePressEvent(e);
-    std::unique_ptr<QMenu> menu(buildEditMenu());
-    menu->exec(e->globalPosition().toPoint());
+    const BlockMenu menu{"mnuEdit", RecordKind::Patch, block::Tmt, "&Copy TMT", "&Paste TMT"};
+    ShowBlockMenu(editor_, this, e->globalPosition().toPoint(), menu, 0);
 }
 
 void TmtWindow::showEvent(QShowEvent* e) {

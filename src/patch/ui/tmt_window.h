@@ -123,8 +123,6 @@ public:
     ValuePanel* keyUpper(int tone) const { return keyUpper_.at(tone); }
     ValuePanel* velocityLower(int tone) const { return velocityLower_.at(tone); }
     ValuePanel* velocityUpper(int tone) const { return velocityUpper_.at(tone); }
-    // The copy-and-paste menu a right click opens (built anew each time).
-    QMenu* buildEditMenu();
 
     void parameterShown(const ParamShown& shown) override;
     void editPositionChanged() override;

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 #include "ground/display_rules.h"
+#include "library/ui/edit_menu.h"
 #include "patch/patch_params.h"
 #include "patch/ui/envelope_picture.h"
 #include "patch/ui/patch_windows.h"
@@ -156,12 +156,13 @@ void ToneOverviewWindow::parameterShown(const ParamShown& s) {
     for (EnvelopePicture* p : pictures_) p->setValue(s.offset, s.value);
 }
 
+void ShowToneMenu(Editor& editor, QWidget* parent, const QPoint& globalPos) {
+    const BlockMenu menu{"mnuEditT", RecordKind::Patch, block::Tone, "&Copy Tone", "&Paste Tone"};
+    ShowBlockMenu(editor, parent, globalPos, menu, editor.ctx.currentTone);
+}
+
 void ToneOverviewWindow::contextMenuEvent(QContextMenuEvent* e) {
-    // The tone edit menu; copying and pasting tones comes with the clipboards.
-    QMenu menu(this);
-    menu.addAction("&Copy Tone")->setEnabled(false);
-    menu.addAction("&Paste Tone")->setEnabled(false);
-    menu.exec(e->globalPos());
+    ShowToneMenu(editor_, this, e->globalPos());
 }
 
 bool ToneOverviewWindow::eventFilter(QObject* watched, QEvent* e) {

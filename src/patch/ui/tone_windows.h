@@ -16,6 +16,11 @@ class Editor;
 class MainWindow;
 class ParamPanel;
 
+// The tone edit menu `mnuEditT` of the tone windows and the patch navigator:
+// "&Copy Tone" copies the current tone, "&Paste Tone" pastes the copied tone
+// into it.
+void ShowToneMenu(Editor& editor, QWidget* parent, const QPoint& globalPos);
+
 // Every parameter of the current tone as text, grouped; a click on a value or
 // a group caption opens that group's editor.
 class ToneOverviewWindow : public QWidget, public ViewListener {

@@ -1,5 +1,6 @@
 #include "rhythm/ui/rhythm_navigator.h"
 
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QMenu>
 
@@ -11,6 +12,7 @@
 #include "rhythm/rhythm_key_select.h"
 #include "rhythm/rhythm_params.h"
 #include "rhythm/ui/rhythm_set_parts.h"
+#include "rhythm/ui/tone_key_menu.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/param_panel.h"
@@ -274,6 +276,10 @@ void RhythmNavigator::editPositionChanged() {
     }
     showKey();  // another selector chose the key
 }
+
+// A right press on the window, a caption, a value, the key or a key picture
+// opens the tone key menu.
+void RhythmNavigator::contextMenuEvent(QContextMenuEvent* e) { ShowToneKeyMenu(editor_, this, e->globalPos()); }
 
 void RhythmNavigator::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

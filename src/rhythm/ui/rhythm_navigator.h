@@ -60,6 +60,7 @@ public:
     void editPositionChanged() override;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

@@ -9,6 +9,7 @@
 
 #include "ground/display_rules.h"
 #include "ground/typed_name.h"
+#include "library/ui/edit_menu.h"
 #include "memory/dispatcher.h"
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
@@ -62,6 +63,7 @@ const BlockRef ModeCommon{Area::RhythmSlot, ModeSlot, block::Common, 0};
 RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     : QWidget(parent), editor_(editor), frame_(frame) {
     setWindowTitle("Rhythm Set");
+    InstallEditMenu(editor, this, 6);
     auto* layout = new QGridLayout(this);
     rhythmNo_ = new QLabel(this);
     rhythmNo_->setObjectName("RhythmNo");

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <span>
 
+#include "library/ui/edit_menu.h"
 #include "memory/ui/progress_window.h"
 #include "memory/ui/write_window.h"
 #include "ground/typed_name.h"
@@ -89,6 +90,7 @@ void ReceivePerformanceNow(Editor& editor, QWidget* anyWindow) {
 PerformWindow::PerformWindow(Editor& editor, MainWindow& frame, PartMenu& menu, QWidget* parent)
     : QWidget(parent), editor_(editor), frame_(frame), menu_(menu) {
     setWindowTitle("Performance");
+    InstallEditMenu(editor, this, 2);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setVerticalSpacing(4);

@@ -1,0 +1,42 @@
+// The instrument and the editing position of the commands that work on the
+// instrument's memory through the editor (lib send/add, copy, bank): the
+// MIDI choice (--port NAME or --virtual, with --virtual-load and
+// --virtual-save), --mode, --part, --tone and --key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/cli.h"
+#include "device_link/rtmidi_backend.h"
+#include "ground/scheduler.h"
+#include "memory/data_files.h"
+#include "shell/editor.h"
+
+namespace melkora {
+
+// A whole decimal number, or nothing.
+std::optional<int> CliNumber(const std::string& text);
+
+struct CliSession {
+    RtMidiBackend hardware;
+    Editor editor;
+    SteadyScheduler clock;
+    bool useVirtual = false;
+    std::string save;
+    std::optional<FileKind> saveKind;
+    std::vector<Bytes> sent;  // every DT1 sent since open
+
+    // Sets the position, starts the editor and opens the instrument. Empty
+    // when the session is open, else the problem and the exit status.
+    std::pair<std::string, int> open(const CliArgs& args, const char* command);
+    // Runs the editor's work until the instrument is quiet or `done` says so.
+    void runUntil(std::chrono::milliseconds silence, const std::function<bool()>& done = {});
+    // Lets the last messages arrive, prints what was sent, saves the
+    // instrument's memory when asked and the images. The exit status.
+    int close(const char* command);
+};
+
+}  // namespace melkora
