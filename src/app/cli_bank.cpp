@@ -1,21 +1,13 @@
 // melkora-cli bank: a bank window's grid without the window. Prints the rows
 // of a bank, and as the window does selects a row on the instrument, renames
 // a user entry, or first receives every user name from the instrument.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
-#include "app/cli.h"
-#include "catalogues/value_lists.h"
-#include "device_link/rtmidi_backend.h"
+#include "app/cli_session.h"
+#include "ground/typed_name.h"
 #include "library/bank_browser.h"
-#include "memory/bulk_receive.h"
-#include "memory/data_files.h"
-#include "memory/data_folder.h"
-#include "memory/file_io.h"
-#include "memory/startup.h"
-#include "shell/editor.h"
 
 namespace melkora {
 namespace {
@@ -23,18 +15,11 @@ namespace {
 constexpr auto AnswerSilence = std::chrono::milliseconds(3000);
 constexpr const char* Usage =
     "usage: melkora-cli bank --what patch|performance|rhythm [--bank LABEL] [--select ROW] [--rename ROW NAME]\n"
-    "         [--receive-names] [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]";
+    "         [--receive-names] --port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]";
 
 int Fail(const std::string& text, int status = 2) {
     std::fprintf(stderr, "melkora-cli bank: %s\n", text.c_str());
     return status;
-}
-
-std::optional<int> Number(const std::string& text) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
 }
 
 std::string Trimmed(std::string name) {
@@ -80,96 +65,56 @@ int Bank(const CliArgs& args) {
     if (what == "rhythm") kind = BankKind::Rhythm;
     if (!kind) return Fail(Usage);
 
-    RtMidiBackend hardware;  // outlives the editor's open ports
-    Editor editor;
     // The settings name the expansion boards, whose banks the rows read.
-    std::string error;
-    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Fail(error);
-    for (const std::string& p : StartUp(editor)) std::fprintf(stderr, "melkora-cli bank: %s\n", p.c_str());
+    CliSession session;
+    if (auto [problem, status] = session.open(args, "bank"); !problem.empty()) return Fail(problem, status);
+    Editor& editor = session.editor;
     const std::string label = args.option("--bank", "USER");
     const auto choice = BankByLabel(*kind, label, editor.lists);
     if (!choice) return Fail("no bank '" + label + "' in the " + what + " banks");
     const std::vector<BankEntry> rows = BankRows(*kind, choice->bank, choice->item, editor.boards, editor.lists);
 
     auto rowOption = [&](const std::string& text) -> std::optional<int> {
-        const auto n = Number(text);
+        const auto n = CliNumber(text);
         return n && *n >= 0 && *n < static_cast<int>(rows.size()) ? n : std::nullopt;
     };
+    const std::string rowRange = rows.empty() ? std::string(" (the bank is empty)") : " 0.." + std::to_string(rows.size() - 1);
     std::optional<int> select, renameRow;
     std::string newName;
     if (args.flag("--select")) {
         select = rowOption(args.option("--select"));
-        if (!select) return Fail("--select takes a row 0.." + std::to_string(rows.size() - 1) + " of " + label);
+        if (!select) return Fail("--select takes a row" + rowRange + " of " + label);
     }
     if (args.flag("--rename")) {
         const auto values = TwoValues(args, "--rename");
         if (!values) return Fail("--rename takes a row and a name");
         if (choice->bank != PatchBank::User) return Fail("only the user bank's entries are renamed");
         renameRow = rowOption(values->first);
-        if (!renameRow) return Fail("--rename takes a row 0.." + std::to_string(rows.size() - 1));
+        if (!renameRow) return Fail("--rename takes a row" + rowRange);
         newName = values->second;
-        for (const char c : newName)
-            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-                return Fail("a name is printable ASCII: '" + newName + "' is not");
-    }
-    const bool receiveNames = args.flag("--receive-names");
-    const bool useVirtual = args.flag("--virtual");
-    const std::string port = args.option("--port"), load = args.option("--virtual-load"), save = args.option("--virtual-save");
-    const bool instrument = useVirtual || !port.empty();
-    if (useVirtual && !port.empty()) return Fail("use either --port NAME or --virtual");
-    if (!instrument && (select || renameRow || receiveNames))
-        return Fail("--select, --rename and --receive-names need --port NAME or --virtual");
-    if (!useVirtual && (!load.empty() || !save.empty())) return Fail("--virtual-load and --virtual-save need --virtual");
-    std::optional<FileKind> saveKind;
-    if (!save.empty()) {
-        const auto dot = save.rfind('.');
-        saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
-        if (!saveKind) return Fail("cannot tell the data file kind of '" + save + "' from its extension");
+        if (!TypedName(newName)) return Fail("a name is printable ASCII: '" + newName + "' is not");
     }
 
-    SteadyScheduler clock;
-    editor.scheduler = &clock;
-    std::vector<Bytes> sent;
-    if (instrument) {
-        if (!load.empty()) {
-            const auto bytes = ReadFileBytes(load, &error);
-            if (!bytes || !editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
-                return Fail("cannot load " + load + (bytes ? " (not a data file)" : ": " + error));
-        }
-        if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
-        if (!OpenInstrumentPorts(editor, useVirtual ? VirtualInstrument::PortName : port, &error, &clock))
-            return Fail(error, 1);
-    }
-
-    if (receiveNames) {
+    if (args.flag("--receive-names")) {
         NameWatch watch(BankUserArea(*kind));
         editor.events.add(&watch);
         editor.sequencer.StartNames(watch.area);
-        RunUntilQuiet(editor, useVirtual, AnswerSilence, &clock, [&] { return watch.lastArrived; });
+        session.runUntil(AnswerSilence, [&] { return watch.lastArrived; });
         editor.events.remove(&watch);
         if (!watch.lastArrived) std::fprintf(stderr, "melkora-cli bank: not every user name arrived\n");
     }
-    editor.link.onSent = [&sent](const Bytes& m) {
-        if (m.size() > 5 && m[5] == CmdDT1) sent.push_back(m);
-    };
+    session.sent.clear();  // printed: the messages of the selection and the rename
     if (select) SelectBankRow(editor, *kind, rows[*select]);
     if (renameRow) RenameUserEntry(editor, *kind, *renameRow, newName);
-    if (instrument) RunUntilQuiet(editor, useVirtual, std::chrono::milliseconds(500), &clock);
-    editor.link.onSent = nullptr;
-    for (const Bytes& m : sent) std::printf("%s\n", Hex(m).c_str());
+    const int status = session.close("bank");
     PrintRows(editor, *kind, rows);
-
-    int status = 0;
-    if (saveKind && !WriteFileAtomic(save, BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind), &error))
-        status = Fail("cannot write " + save + ": " + error, 1);
-    for (const std::string& p : ShutDown(editor)) status = Fail(p, 1);
     return status;
 }
 
 const CliCommand bankCommand(
     "bank",
     "--what patch|performance|rhythm [--bank LABEL] [--select ROW] [--rename ROW NAME]\n"
-    "             [--receive-names] [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]\n"
+    "             [--receive-names] --port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]\n"
     "             a bank window's rows; select or rename a row, receive the user names first",
     &Bank);
 

@@ -2,7 +2,7 @@
 # A bank window's rows on the command line: a user patch renamed on the
 # virtual instrument shows its name on the next run; choosing a row prints
 # the bank select it sends; the user names come in from the instrument;
-# a row or bank that does not exist exits 2.
+# a row or bank that does not exist, or no MIDI choice, exits 2.
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
@@ -15,7 +15,7 @@ out=$("$cli" bank --what patch --rename 5 Pad --virtual --data-dir "$d")
   fail "rename printed: $(echo "$out" | head -1)"
 row=$("$cli" bank --what patch --virtual --data-dir "$d" | sed -n 6p)
 [ "$(echo "$row" | cut -f1-3)" = $'USER\t006\tPad' ] || fail "row 5 reads '$row'"
-[ "$("$cli" bank --what patch --data-dir "$d" | wc -l)" = 128 ] || fail "the user bank has not 128 rows"
+[ "$("$cli" bank --what patch --virtual --data-dir "$d" | wc -l)" = 128 ] || fail "the user bank has not 128 rows"
 
 # GM2 sound 129 is the first row of GM-2; performance 35 of the preset banks is PR-B 004.
 [ "$("$cli" bank --what patch --bank GM-2 --select 0 --virtual --data-dir "$d" | head -1)" = \
@@ -30,11 +30,11 @@ out=$("$cli" bank --what rhythm --bank GM --select 4 --virtual --data-dir "$d")
 out=$("$cli" bank --what rhythm --receive-names --virtual --data-dir "$work/e")
 [ "$(echo "$out" | wc -l)" = 4 ] || fail "four user rhythm sets: $out"
 [ -n "$(echo "$out" | head -1 | cut -f3)" ] || fail "no name received: $out"
-out=$("$cli" bank --what performance --data-dir "$work/e")
+out=$("$cli" bank --what performance --virtual --data-dir "$work/e")
 [ "$(echo "$out" | wc -l)" = 64 ] && [ "$(echo "$out" | tail -1 | cut -f1)" = 064 ] || fail "performances: $out"
 
 before=$(md5sum "$d/userx88.dat")
-for bad in "--bank PSET" "--select 128" "--bank PR-A --rename 1 X" "--rename 3 Päd --virtual" "--select 1"; do
+for bad in "--bank PSET --virtual" "--select 128 --virtual" "--bank PR-A --rename 1 X --virtual" "--rename 3 Päd --virtual" "--select 1"; do
   set +e
   # shellcheck disable=SC2086
   "$cli" bank --what patch $bad --data-dir "$d" >/dev/null 2>&1; status=$?
