@@ -225,6 +225,22 @@ private slots:
         QVERIFY(!f.frame.findChild<QDialog*>("Com_Rec") || !f.frame.findChild<QDialog*>("Com_Rec")->isVisible());
     }
 
+    void aPasteWriteChoosesItsRowAgain() {
+        Fixture f;
+        Bytes patch(2004, 0x20);
+        patch[13] = 0;  // four tones
+        f.ed.clipboard.put(RecordKind::Patch, Clipboard::WholeSlot(RecordKind::Patch), patch);
+        auto* w = f.open(BankKind::Patch, PatchMode);
+        Fixture::clickCell(w->grid(), 10, 1);
+        w->grid()->setFocus();
+        QTest::keyClick(w->grid(), Qt::Key_V, Qt::ControlModifier);
+        f.sent.clear();
+        f.ed.manualScheduler.advance(10);  // the job runs: written, then the row chosen again
+        QVERIFY(!f.sentTo("30 0A 00 00").empty());
+        QCOMPARE(f.sentTo("00 00 00 12"), std::vector<std::string>{"F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"});
+        QCOMPARE(Hex(f.sent.back()), std::string("F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"));
+    }
+
     void typedCharactersStayOffTheGrid() {
         Fixture f;
         auto* w = f.open(BankKind::Patch, PatchMode);
