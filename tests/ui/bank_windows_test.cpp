@@ -402,6 +402,18 @@ private slots:
         QVERIFY(f.frame.child("F_Patch")->widget()->findChild<QWidget*>("SelectSw")->isEnabled());
     }
 
+    void patchBanksStandForAPartInPerformanceMode() {
+        Fixture f;
+        f.ed.ctx.currentPart = 2;
+        auto* w = f.open(BankKind::Patch, PerformanceMode);
+        QMdiSubWindow* bank = f.frame.child("Bn_PATCH");
+        f.frame.mdi()->setActiveSubWindow(bank);
+        QApplication::processEvents();
+        QCOMPARE(w->windowTitle(), QString("Part 3"));
+        QVERIFY(!(bank->windowFlags() & Qt::FramelessWindowHint));
+        QVERIFY(bank->isVisible());
+    }
+
     void windowButtonHides() {
         Fixture f;
         auto* w = f.open(BankKind::Rhythm, RhythmMode);
