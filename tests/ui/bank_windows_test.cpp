@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "window_test_helpers.h"
+#include "shell_capture.h"
 #include "device_link/sysex.h"
 #include "library/ui/bank_window.h"
 #include "memory/ui/progress_window.h"
@@ -251,6 +252,32 @@ private slots:
         QTest::keyClick(w->grid(), Qt::Key_Down);  // moving still chooses
         QCOMPARE(w->grid()->currentRow(), 4);
         QCOMPARE(f.sentTo("00 00 00 12").back(), std::string("F0 41 10 00 10 12 00 00 00 12 57 00 04 13 F7"));
+    }
+
+    void keysThroughTheWindowPlayNotesButControlKeysStayWithTheGrid() {
+        Fixture f;
+        CapturingOutput out;
+        f.ed.link.setOutput(&out);
+        auto* w = f.open(BankKind::Patch, PatchMode);
+        Fixture::clickCell(w->grid(), 3, 1);
+        w->grid()->setFocus();
+        QWindow* window = f.frame.windowHandle();
+        out.shorts.clear();
+        QTest::keyPress(window, Qt::Key_X);  // a note key of the player
+        QTest::keyRelease(window, Qt::Key_X);
+        QCOMPARE(out.shorts.size(), std::size_t(2));
+        QCOMPARE(out.shorts[0].status & 0xF0, 0x90);
+        QCOMPARE(w->grid()->currentRow(), 3);
+        out.shorts.clear();
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(out.shorts.empty());
+        QCOMPARE(f.progress()->mode(), QString("C"));
+        QCOMPARE(f.progress()->pass(), 3);
+        f.progress()->hide();
+        // Control+R renames here; the frame's own Control+R (receive) stays shut.
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(w->renameBox()->isVisible());
+        QVERIFY(!f.frame.findChild<QDialog*>("Com_Rec")->isVisible());
     }
 
     void typingANameRenamesTheUserPatch() {
