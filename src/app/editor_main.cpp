@@ -12,6 +12,7 @@
 #include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "library/library_demo.h"
+#include "library/ui/bank_window.h"
 #include "library/ui/librarian_window.h"
 #include "memory/command_line_file.h"
 #include "memory/data_folder.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         melkora::InstallEffectWindows(editor, *frame);
         melkora::InstallMixer(editor, *frame);
         melkora::InstallLibrarianWindows(editor, *frame);
+        melkora::InstallBankWindows(editor, *frame);
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int PatchMsb = 87, RhythmMsb = 86, Gm2Msb = 121, GmDrumMsb = 120;
 constexpr int PresetLsb = 64, CardLsb = 32;
-constexpr int PatchPresetBanks = 6, Cards = 8, BoardBanks = 16, GmBanks = 2;
+constexpr int PatchPresetBanks = 7, Cards = 8, BoardBanks = 16, GmBanks = 2;
 constexpr int UserRhythmRows = 4, PresetRhythmRows = 14;
 // GM drum sets by program number, rows 0..8.
 constexpr int GmDrumPrograms[] = {0, 8, 16, 24, 25, 32, 40, 48, 56};

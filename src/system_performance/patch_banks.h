@@ -1,4 +1,4 @@
-// The banks the patch selection window offers a performance part: for each
+// The banks the patch selection window and the bank windows offer: for each
 // kind (patch or rhythm set), bank button, list item and row, the bank
 // select MSB, LSB and program that choose it, and where its name stands in
 // the name catalogues.

@@ -63,7 +63,7 @@ TEST(PatchBanks, WhatABankDoesNotOfferSelectsNothing) {
     EXPECT_FALSE(PatchBankEntry(true, PatchBank::User, 0, 4, boards, Lists()));      // four user rhythm sets
     EXPECT_FALSE(PatchBankEntry(true, PatchBank::Preset, 0, 14, boards, Lists()));
     EXPECT_FALSE(PatchBankEntry(true, PatchBank::Gm, 0, 9, boards, Lists()));
-    EXPECT_FALSE(PatchBankEntry(false, PatchBank::Preset, 6, 0, boards, Lists()));   // PR-A .. PR-F only
+    EXPECT_FALSE(PatchBankEntry(false, PatchBank::Preset, 7, 0, boards, Lists()));   // PR-A .. PR-G only
     EXPECT_FALSE(PatchBankEntry(false, PatchBank::User, 0, 128, boards, Lists()));
     EXPECT_FALSE(PatchBankEntry(false, PatchBank::Exp, 0, 0, boards, Lists()));     // the SRX board
     EXPECT_FALSE(PatchBankEntry(false, PatchBank::Exp, 8, 0, boards, Lists()));     // an empty SR-JV80 slot
@@ -73,7 +73,7 @@ TEST(PatchBanks, WhatABankDoesNotOfferSelectsNothing) {
 
 TEST(PatchBanks, ListsOfTheBankButtons) {
     using Items = std::vector<std::string>;
-    EXPECT_EQ(PatchBankItems(false, PatchBank::Preset, Lists()), (Items{"PR-A", "PR-B", "PR-C", "PR-D", "PR-E", "PR-F"}));
+    EXPECT_EQ(PatchBankItems(false, PatchBank::Preset, Lists()), (Items{"PR-A", "PR-B", "PR-C", "PR-D", "PR-E", "PR-F", "PR-G"}));
     EXPECT_EQ(PatchBankItems(false, PatchBank::Gm, Lists()), (Items{"GM-1", "GM-2"}));
     EXPECT_TRUE(PatchBankItems(true, PatchBank::Preset, Lists()).empty());
     const Items exp = PatchBankItems(true, PatchBank::Exp, Lists());

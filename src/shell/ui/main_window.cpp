@@ -475,7 +475,7 @@ void MainWindow::FitWindows(int selector) {
     }
     if (selector == 1 || selector == 2) {
         QMdiSubWindow* bank = child(selector == 1 ? "Bn_PERF" : "Bn_PATCH");
-        if (bank) bank->resize(std::max(100, frameWidth - bank->x() - px(FrameMargin)), bank->height());
+        if (bank) bank->resize(std::max(bank->minimumSizeHint().width(), frameWidth - bank->x() - px(FrameMargin)), bank->height());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 
+#include "library/ui/bank_window.h"
 #include "memory/ui/progress_window.h"
 #include "rhythm/ui/rhythm_navigator.h"
 #include "rhythm/ui/rhythm_window.h"
@@ -71,6 +72,12 @@ QStringList saveScreenshots(MainWindow& frame, const QString& directory) {
         if (m.mode == 0 && !frame.child("A_SYS")) continue;
         frame.SelectMode(m.mode);
         save(&frame, dir.filePath(m.file), written);
+    }
+
+    // The bank windows on their first preset bank, whose names need no receive.
+    for (auto* bank : frame.findChildren<BankWindow*>()) {
+        emit bank->bankButton(1)->clicked();
+        if (QListWidget* presets = bank->bankList(1)) presets->setCurrentRow(0);
     }
 
     // Every child window on its own (the command windows fill themselves when shown).

@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "library/bank_browser.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 
@@ -36,16 +38,6 @@ int PopUp(const std::vector<std::string>& items, QWidget* below) {
     return chosen ? static_cast<int>(menu.actions().indexOf(const_cast<QAction*>(chosen))) : -1;
 }
 
-// Twelve characters of a name: printable ASCII, cut or padded with blanks.
-Bytes NameBytes(const QString& text) {
-    Bytes name(NameLength, ' ');
-    const QByteArray latin = text.toLatin1();
-    for (int i = 0; i < NameLength && i < latin.size(); ++i) {
-        const auto c = static_cast<unsigned char>(latin[i]);
-        name[i] = c >= 32 && c <= 126 ? c : ' ';
-    }
-    return name;
-}
 }  // namespace
 
 PatchSelectWindow::PatchSelectWindow(Editor& editor, MainWindow& frame, QWidget* parent)
@@ -105,6 +97,7 @@ PatchSelectWindow::PatchSelectWindow(Editor& editor, MainWindow& frame, QWidget*
     renTxt_->setObjectName("RenTxt");
     renTxt_->setToolTip("Rename");
     renTxt_->setMaxLength(16);
+    renTxt_->setValidator(new QRegularExpressionValidator(QRegularExpression("[ -~]*"), renTxt_));
     renTxt_->hide();
     connect(renTxt_, &QLineEdit::textEdited, this, &PatchSelectWindow::rename);
     auto finish = [this] {
@@ -138,11 +131,7 @@ void PatchSelectWindow::chooseBank(PatchBank bank, int item) {
 }
 
 QString PatchSelectWindow::rowName(const BankEntry& e) const {
-    const NameGrid& names = rhythm_ ? editor_.catalogues.rhythmNames : editor_.catalogues.patchNames;
-    // A user name never received is all zero bytes: shown empty.
-    QString name = QString::fromStdString(names.at(e.group, e.index % CataloguePositions));
-    name.removeIf([](QChar c) { return c.unicode() < 32; });
-    return name;
+    return QString::fromLatin1(BankRowName(editor_.catalogues, rhythm_ ? BankKind::Rhythm : BankKind::Patch, e).c_str());
 }
 
 void PatchSelectWindow::fillGrid() {
@@ -164,9 +153,7 @@ void PatchSelectWindow::fillGrid() {
         g->setCellText(r, 1, QString::fromStdString(e.number));
         g->setCellText(r, NameColumn, rowName(e));
         if (!rhythm_)
-            g->setCellText(r, CategoryColumn,
-                           QString::fromStdString(ListText(editor_.lists.PatchCategoryList,
-                                                           editor_.catalogues.patchCategories[e.group][e.index % CataloguePositions])));
+            g->setCellText(r, CategoryColumn, QString::fromStdString(BankRowCategory(editor_.catalogues, editor_.lists, e)));
     }
 }
 
@@ -186,14 +173,7 @@ void PatchSelectWindow::chooseRow(int row) {
 void PatchSelectWindow::rename(const QString& text) {
     const int row = renTxt_->property("tag").toInt();
     if (!renTxt_->isVisible() || bank_ != PatchBank::User || row < 0 || row >= static_cast<int>(entries_.size())) return;
-    const Bytes name = NameBytes(text);
-    if (!rhythm_) {
-        editor_.patch.SendUserPatchParam(row, block::Common, 0, 0, name, true);
-    } else {
-        const BlockRef ref{Area::UserRhythm, row, block::Common, 0};
-        editor_.images.StoreBlock(ref.area, ref.selector, ref.block, ref.index, 0, name);
-        editor_.dispatcher.DispatchIncoming(editor_.link.SendDT1(BlockAddress(ref, 0), name));
-    }
+    RenameUserEntry(editor_, rhythm_ ? BankKind::Rhythm : BankKind::Patch, row, text.toLatin1().toStdString());
     grid()->setCellText(row, NameColumn, rowName(entries_[row]));
 }
 
