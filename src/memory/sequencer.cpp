@@ -95,8 +95,14 @@ void Sequencer::copyBlock(const BlockRef& ref) {
 }
 
 void Sequencer::names(const BlockRef& ref) {
-    if (ref.selector < LayoutOf(ref.area).selectors - 1) request({ref.area, ref.selector + 1, block::Name, 0});
-    else ed_.dispatcher.setStatusText("");
+    if (ref.selector < LayoutOf(ref.area).selectors - 1) {
+        request({ref.area, ref.selector + 1, block::Name, 0});
+        return;
+    }
+    ed_.dispatcher.setStatusText("");
+    // The chain has ended: a user name arriving later (a rename's loop-back)
+    // asks for nothing more.
+    setState(SeqIdle);
 }
 
 void Sequencer::system(const BlockRef& ref) {

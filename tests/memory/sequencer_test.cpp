@@ -283,8 +283,15 @@ TEST_F(Sequence, NamesOfAUserBank) {
     EXPECT_EQ(AddressText(inst.askedAt[3]), "40 30 00 00");
     EXPECT_EQ(ed.catalogues.rhythmNames.at(bank::User, 3), NameText(inst.memory.FetchBlock(Area::UserRhythm, 3, 0, 0, 0, 12)));
     EXPECT_EQ(ed.dispatcher.StatusText(), "");
-    EXPECT_EQ(ed.sequenceState, SeqNames);
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
     EXPECT_NE(ed.images.FetchBlock(Area::UserRhythm, 3, 0, 0, 14, 1), inst.memory.FetchBlock(Area::UserRhythm, 3, 0, 0, 14, 1));
+
+    // A user name renamed afterwards asks the instrument for nothing.
+    inst.asked.clear();
+    const std::uint8_t kit[12] = {'K', 'i', 't', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    ed.transmit.SendUserRhythmBlock(1, block::Common, 0, 0, kit, true);
+    inst.pump();
+    EXPECT_TRUE(inst.asked.empty());
 }
 
 // End actions that belong to the clipboards, librarians and the write job run through the hooks.
