@@ -429,6 +429,31 @@ private slots:
         QVERIFY(f.frame.child("F_Patch")->widget()->findChild<QWidget*>("SelectSw")->isEnabled());
     }
 
+    // After the mode switch shows the browser, a chosen row and the select
+    // switch bring the editor back.
+    void selectSwitchReturnsToEditingAfterTheModeSwitch() {
+        const struct {
+            int mode;
+            const char *bank, *editor, *name;
+        } cases[] = {{PatchMode, "Bn_PATCH", "F_Patch", "PatchName"}, {RhythmMode, "Bn_RHYTHM", "RR_Rhythm", "RhythmName"}};
+        for (const auto& c : cases) {
+            Fixture f;
+            f.frame.SelectMode(c.mode);
+            QApplication::processEvents();
+            QMdiSubWindow* bank = f.frame.child(c.bank);
+            f.frame.mdi()->setActiveSubWindow(bank);
+            QApplication::processEvents();
+            QWidget* editor = f.frame.child(c.editor)->widget();
+            QVERIFY(!editor->findChild<QLabel*>(c.name)->isEnabled());
+            Fixture::clickCell(qobject_cast<BankWindow*>(bank->widget())->grid(), 1, 1);
+            auto* selectSw = editor->findChild<PushPanel*>("SelectSw");
+            QTest::mouseClick(selectSw, Qt::LeftButton);
+            QVERIFY(!bank->isVisible());
+            QVERIFY(editor->findChild<QLabel*>(c.name)->isEnabled());
+            QCOMPARE(selectSw->text(), QString("SELECT"));
+        }
+    }
+
     void patchBanksStandForAPartInPerformanceMode() {
         Fixture f;
         f.ed.ctx.currentPart = 2;

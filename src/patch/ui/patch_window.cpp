@@ -59,9 +59,11 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     selectSw_->setObjectName("SelectSw");
     selectSw_->setMinimumWidth(80);
     connect(selectSw_, &PushPanel::clicked, this, [this] {
+        // Whether the browser was shown before the patch-mode windows close.
+        const bool browsing = frame_.childVisible("Bn_PATCH");
         frame_.FitWindows(2);
         frame_.CloseModeWindows(2);
-        if (frame_.childVisible("Bn_PATCH")) {
+        if (browsing) {
             frame_.hideChild("Bn_PATCH");
             Enable_Select(true);
             frame_.showChild("E_Tone");

@@ -215,10 +215,12 @@ void RhythmWindow::enterKeyCell(int row, int column) {
 }
 
 void RhythmWindow::toggleSelect() {
-    const bool toneShown = frame_.childVisible("R_Tone");
+    // The switch goes back to editing when the browser is shown (after the
+    // mode switch the tone window stands beside it too), else to the browser.
+    const bool browsing = frame_.childVisible("Bn_RHYTHM");
     frame_.CloseModeWindows(3);
     // The bank browser takes over only when there is one to hand control back.
-    if (toneShown && frame_.child("Bn_RHYTHM")) {
+    if (!browsing && frame_.child("Bn_RHYTHM")) {
         frame_.hideChild("R_Tone");
         if (const QMdiSubWindow* self = frame_.child("RR_Rhythm")) {
             if (QMdiSubWindow* bank = frame_.child("Bn_RHYTHM")) bank->showNormal();
