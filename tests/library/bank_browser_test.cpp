@@ -5,27 +5,19 @@
 #include "device_link/sysex.h"
 #include "library/bank_browser.h"
 #include "shell/editor.h"
+#include "../hex_text.h"
 
 using namespace melkora;
+using melkora::testing::Hex;
 
 namespace {
-
-std::string HexText(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
 struct BankBrowser : ::testing::Test {
     Editor ed;
     std::vector<std::string> sent;
     BankBrowser() {
         ed.catalogues.LoadCatalogues(ed.images, ed.boards, "");
-        ed.link.onSent = [this](const Bytes& m) { sent.push_back(HexText(m)); };
+        ed.link.onSent = [this](const Bytes& m) { sent.push_back(Hex(m)); };
     }
     BankEntry row(BankKind kind, PatchBank bank, int item, int n) {
         const auto rows = BankRows(kind, bank, item, ed.boards, ed.lists);

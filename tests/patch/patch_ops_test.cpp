@@ -9,8 +9,10 @@
 #include "patch/patch_params.h"
 #include "rhythm/rhythm_params.h"
 #include "shell/editor.h"
+#include "../hex_text.h"
 
 using namespace melkora;
+using melkora::testing::Hex;
 
 namespace {
 
@@ -30,15 +32,6 @@ struct Shown : ViewListener {
     void closeWindow(const std::string& n) override { closed.push_back(n); }
 };
 
-std::string Hex(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
 struct PatchEdit : ::testing::Test {
     Editor ed;

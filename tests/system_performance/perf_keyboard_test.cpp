@@ -6,23 +6,16 @@
 #include "ground/display_rules.h"
 #include "shell/editor.h"
 #include "system_performance/perf_keyboard.h"
+#include "../hex_text.h"
 
 using namespace melkora;
+using melkora::testing::Hex;
 
 namespace {
 
 // Keyboard set 64 (the temporary performance's) in the keyboard image.
 constexpr int KeyboardAt = 64 * KeyboardSetSize;
 
-std::string Hex(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
 std::vector<std::string> Names(const std::vector<int>& codes, const TextList& list) {
     std::vector<std::string> names;

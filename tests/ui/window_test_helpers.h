@@ -11,19 +11,9 @@
 #include <string>
 
 #include "ground/images.h"
+#include "../hex_text.h"
 
 namespace melkora::testing {
-
-// A message as upper-case hex bytes separated by blanks: "F0 41 10 ... F7".
-inline std::string Hex(const Bytes& m) {
-    std::string s;
-    char b[4];
-    for (std::uint8_t x : m) {
-        std::snprintf(b, sizeof b, "%s%02X", s.empty() ? "" : " ", x);
-        s += b;
-    }
-    return s;
-}
 
 // Chooses the entry called `text` of the next popup menu once it is open.
 inline void ChooseFromNextMenu(const QString& text) {
