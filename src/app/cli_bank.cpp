@@ -22,11 +22,6 @@ int Fail(const std::string& text, int status = 2) {
     return status;
 }
 
-std::string Trimmed(std::string name) {
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 // The two values after `name`, as in "--rename 5 Pad".
 std::optional<std::pair<std::string, std::string>> TwoValues(const CliArgs& args, const std::string& name) {
     for (std::size_t i = 0; i + 2 < args.args.size(); ++i)
@@ -96,7 +91,7 @@ int Bank(const CliArgs& args) {
     }
 
     if (args.flag("--receive-names")) {
-        NameWatch watch(BankUserArea(*kind));
+        NameWatch watch(UserAreaOf(InfoOf(*kind).record));
         editor.events.add(&watch);
         editor.sequencer.StartNames(watch.area);
         session.runUntil(AnswerSilence, [&] { return watch.lastArrived; });

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/cli_session.h"
+#include "library/bank_browser.h"
 #include "library/copy_paste.h"
 
 namespace melkora {
@@ -27,18 +28,17 @@ struct What {
     const char* name;
     RecordKind kind;
     int blockCode;
-    int bankKind;  // the copy kind of a bank window's copy (editor window: one less)
     const char* toOption;  // the position a block is pasted at
     int lo, hi;
 };
 constexpr What Whats[] = {
-    {"performance", RecordKind::Performance, WholeRecord, 1, nullptr, 0, 0},
-    {"patch", RecordKind::Patch, WholeRecord, 3, nullptr, 0, 0},
-    {"rhythm", RecordKind::Rhythm, WholeRecord, 5, nullptr, 0, 0},
-    {"perf-part", RecordKind::Performance, block::Part, 0, "--to-part", 1, 16},
-    {"patch-tone", RecordKind::Patch, block::Tone, 0, "--to-tone", 1, 4},
-    {"patch-tmt", RecordKind::Patch, block::Tmt, 0, nullptr, 0, 0},
-    {"rhythm-key", RecordKind::Rhythm, block::Key, 0, "--to-key", 0, 87},
+    {"performance", RecordKind::Performance, WholeRecord, nullptr, 0, 0},
+    {"patch", RecordKind::Patch, WholeRecord, nullptr, 0, 0},
+    {"rhythm", RecordKind::Rhythm, WholeRecord, nullptr, 0, 0},
+    {"perf-part", RecordKind::Performance, block::Part, "--to-part", 1, 16},
+    {"patch-tone", RecordKind::Patch, block::Tone, "--to-tone", 1, 4},
+    {"patch-tmt", RecordKind::Patch, block::Tmt, nullptr, 0, 0},
+    {"rhythm-key", RecordKind::Rhythm, block::Key, "--to-key", 0, 87},
 };
 
 // Where a whole record comes from or goes to: the edit buffer (-1), a user
@@ -68,9 +68,7 @@ void SelectUserEntry(Editor& editor, RecordKind kind, int n) {
 }
 
 std::string EntryName(const Bytes& entry) {
-    std::string name(entry.begin(), entry.begin() + std::min<std::size_t>(entry.size(), NameLength));
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return Trimmed(std::string(entry.begin(), entry.begin() + std::min<std::size_t>(entry.size(), NameLength)));
 }
 
 int Copy(const CliArgs& args) {
@@ -82,11 +80,7 @@ int Copy(const CliArgs& args) {
         if (pos.size() == 1 && pos[0] == w.name) what = &w;
     if (!what) return Fail(Usage);
     const bool whole = what->blockCode == WholeRecord;
-    const int entries = whole ? LayoutOf(what->kind == RecordKind::Performance ? Area::UserPerformance
-                                         : what->kind == RecordKind::Patch     ? Area::UserPatch
-                                                                               : Area::UserRhythm)
-                                    .selectors
-                              : 0;
+    const int entries = whole ? LayoutOf(UserAreaOf(what->kind)).selectors : 0;
     const auto from = Place(args.option("--from", "buffer"), entries, false);
     const auto to = Place(args.option("--to", "buffer"), entries, true);
     if (!from || !to || (!whole && (*from != -1 || *to < -1)))
@@ -114,12 +108,14 @@ int Copy(const CliArgs& args) {
             SelectUserEntry(ed, what->kind, *from);
             s.runUntil(std::chrono::milliseconds(100));
         }
-        ed.clipboard.copyKind = what->bankKind + (fromUser ? 0 : 1);
+        // A bank window's copy kind (1, 3, 5); the editor window's is one more.
+        const int bankKind = InfoOf(what->kind).copyKind;
+        ed.clipboard.copyKind = bankKind + (fromUser ? 0 : 1);
         ed.clipboard.copyFromUser = true;
         ed.sequencer.RunProgressJob("C", fromUser ? *from : 0);
         wait();
         if (*to != -2) {
-            ed.clipboard.copyKind = what->bankKind + (*to >= 0 ? 0 : 1);
+            ed.clipboard.copyKind = bankKind + (*to >= 0 ? 0 : 1);
             ed.sequencer.RunProgressJob(*to >= 0 ? "PW" : "P", std::max(*to, 0));
         }
     } else {

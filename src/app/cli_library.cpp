@@ -25,11 +25,6 @@ int Fail(const std::string& text, int status = 2) {
     return status;
 }
 
-std::string Trimmed(std::string name) {
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 // The kind from --kind, else from the file's extension.
 std::optional<LibKind> KindOf(const CliArgs& args, const std::string& path) {
     const std::string name = args.option("--kind");

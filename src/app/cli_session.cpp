@@ -18,6 +18,11 @@ std::optional<int> CliNumber(const std::string& text) {
     return v;
 }
 
+std::string Trimmed(std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 std::pair<std::string, int> CliSession::open(const CliArgs& args, const char* command) {
     const std::string modeName = args.option("--mode", "performance");
     const int mode = modeName == "patch" ? PatchMode : modeName == "rhythm" ? RhythmMode : modeName == "performance" ? PerformanceMode : -1;

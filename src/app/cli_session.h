@@ -19,6 +19,8 @@ namespace melkora {
 
 // A whole decimal number, or nothing.
 std::optional<int> CliNumber(const std::string& text);
+// A name as the commands print it: without its trailing blanks.
+std::string Trimmed(std::string name);
 
 struct CliSession {
     RtMidiBackend hardware;

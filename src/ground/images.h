@@ -85,6 +85,10 @@ struct AreaLayout {
 const AreaLayout& LayoutOf(Area area);
 // True for the areas of the user image: user performances, patches and rhythm sets.
 inline bool IsUserArea(Area area) { return LayoutOf(area).image == ImageId::User; }
+// The user area of a performance, patch or rhythm set.
+inline Area UserAreaOf(RecordKind kind) {
+    return kind == RecordKind::Patch ? Area::UserPatch : kind == RecordKind::Rhythm ? Area::UserRhythm : Area::UserPerformance;
+}
 
 // Default PerfKeyboard bytes of the temporary performance's keyboard set.
 extern const std::uint8_t DefaultKeyboardBlock[14];

@@ -128,18 +128,24 @@ std::string BankRowCategory(const PresetCatalogues& catalogues, const ValueLists
     return ListText(lists.PatchCategoryList, catalogues.patchCategories[entry.group][entry.index % CataloguePositions]);
 }
 
-Area BankUserArea(BankKind kind) {
-    switch (kind) {
-        case BankKind::Performance: return Area::UserPerformance;
-        case BankKind::Rhythm: return Area::UserRhythm;
-        default: return Area::UserPatch;
-    }
+namespace {
+constexpr BankKindInfo BankKinds[] = {
+    {BankKind::Patch, RecordKind::Patch, 3, "RAPTCMB"},
+    {BankKind::Performance, RecordKind::Performance, 1, "RWPFCF"},
+    {BankKind::Rhythm, RecordKind::Rhythm, 5, "RARMB"},
+};
+}  // namespace
+
+const BankKindInfo& InfoOf(BankKind kind) {
+    for (const BankKindInfo& k : BankKinds)
+        if (k.kind == kind) return k;
+    return BankKinds[0];
 }
 
-int BankCopyKind(BankKind kind) { return kind == BankKind::Performance ? 1 : kind == BankKind::Patch ? 3 : 5; }
-
-const char* BankAutoDisplayJob(BankKind kind) {
-    return kind == BankKind::Performance ? "RWPFCF" : kind == BankKind::Patch ? "RAPTCMB" : "RARMB";
+const BankKindInfo& InfoOf(RecordKind record) {
+    for (const BankKindInfo& k : BankKinds)
+        if (k.record == record) return k;
+    return BankKinds[0];
 }
 
 bool BankRowIsGm(const BankEntry& entry) { return entry.msb == GmPatchMsb || entry.msb == GmRhythmMsb; }
@@ -152,7 +158,7 @@ bool SelectBankRow(Editor& editor, BankKind kind, const BankEntry& entry) {
 }
 
 std::optional<std::string> RenameUserEntry(Editor& editor, BankKind kind, int n, std::string_view text) {
-    const Area area = BankUserArea(kind);
+    const Area area = UserAreaOf(InfoOf(kind).record);
     if (n < 0 || n >= LayoutOf(area).selectors) return std::nullopt;
     const std::optional<std::string> name = TypedName(text);
     if (!name) return std::nullopt;

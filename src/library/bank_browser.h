@@ -61,11 +61,16 @@ inline int PerfIndexOfCell(int row, int column) { return row + PerfGridRows * (c
 std::string BankRowName(const PresetCatalogues& catalogues, BankKind kind, const BankEntry& entry);
 std::string BankRowCategory(const PresetCatalogues& catalogues, const ValueLists& lists, const BankEntry& entry);
 
-// The user area of a kind and the copy kind its bank window sets (1, 3, 5).
-Area BankUserArea(BankKind kind);
-int BankCopyKind(BankKind kind);
-// The progress job that receives the head of the selected sound.
-const char* BankAutoDisplayJob(BankKind kind);
+// What a kind of bank lists: the record kind, the copy kind its window sets
+// (1, 3, 5) and the progress job that receives the head of a selected sound.
+struct BankKindInfo {
+    BankKind kind;
+    RecordKind record;
+    int copyKind;
+    const char* autoDisplayJob;
+};
+const BankKindInfo& InfoOf(BankKind kind);
+const BankKindInfo& InfoOf(RecordKind record);
 // The sound is a GM sound: its head is not received after a selection.
 bool BankRowIsGm(const BankEntry& entry);
 

@@ -30,12 +30,6 @@ std::optional<Record> Edited(const Editor& ed, RecordKind kind) {
     }
 }
 
-Area UserArea(RecordKind kind) {
-    return kind == RecordKind::Performance ? Area::UserPerformance
-           : kind == RecordKind::Patch     ? Area::UserPatch
-                                           : Area::UserRhythm;
-}
-
 std::optional<int> SlotIndex(RecordKind kind, int blockCode) {
     if (blockCode == WholeRecord) return Clipboard::WholeSlot(kind);
     return Clipboard::SlotOfBlock(kind, blockCode);
@@ -94,7 +88,7 @@ void CopyBlock(Editor& ed, RecordKind kind, int blockCode, int n, int index, Cop
     const auto edited = Edited(ed, kind);
     const bool whole = blockCode == WholeRecord;
     std::optional<Record> from = edited;
-    if (source == CopySource::User) from = Record{UserArea(kind), n};
+    if (source == CopySource::User) from = Record{UserAreaOf(kind), n};
     if (source == CopySource::Instrument) {
         ed.clipboard.slot(kind, *slot).clear();
     } else if (from) {
@@ -141,11 +135,11 @@ bool PasteBlock(Editor& ed, RecordKind kind, int blockCode, int index) {
 bool PasteWrite(Editor& ed, RecordKind kind, int n) {
     const EntryList* slot = CopySlot(ed, kind, WholeRecord);
     if (!slot || slot->empty() || static_cast<int>(slot->front().size()) < RecordSize(kind)) return false;
-    if (n < 0 || n >= LayoutOf(UserArea(kind)).selectors) return false;
+    if (n < 0 || n >= LayoutOf(UserAreaOf(kind)).selectors) return false;
     const Bytes entry = slot->front();  // the loop-back may touch the clipboard
     const std::span<const std::uint8_t> bytes(entry);
     ed.sequenceState = SeqIdle;
-    ed.transmit.PasteRecord(UserArea(kind), n, bytes.first(static_cast<std::size_t>(RecordSize(kind))));
+    ed.transmit.PasteRecord(UserAreaOf(kind), n, bytes.first(static_cast<std::size_t>(RecordSize(kind))));
     if (CarriesKeyboardSet(ed, kind) && static_cast<int>(entry.size()) >= RecordSize(kind) + KeyboardSetSize)
         ed.transmit.WriteUserKeyboardSet(n, bytes.subspan(static_cast<std::size_t>(RecordSize(kind)), KeyboardSetSize));
     if (ed.clipboard.afterPasteWrite) ed.clipboard.afterPasteWrite(kind, n);

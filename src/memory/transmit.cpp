@@ -327,12 +327,6 @@ void Transmitter::Close() {
 
 // ---- write jobs
 
-namespace {
-Area UserAreaOf(RecordKind kind) {
-    return kind == RecordKind::Patch ? Area::UserPatch : kind == RecordKind::Rhythm ? Area::UserRhythm : Area::UserPerformance;
-}
-}  // namespace
-
 BlockRef Transmitter::EditedCommon(RecordKind kind) const {
     if (kind == RecordKind::Patch) return {Area::PatchSlot, ed_.ctx.editSlot(), block::Common, 0};
     if (kind == RecordKind::Rhythm) return {Area::RhythmSlot, ed_.ctx.editSlot(), block::Common, 0};

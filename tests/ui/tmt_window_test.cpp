@@ -16,6 +16,7 @@
 
 using namespace melkora;
 using melkora::testing::ChooseFromNextMenu;
+using melkora::testing::ReadNextMenu;
 using melkora::testing::Hex;
 using melkora::tmt::Grab;
 
@@ -445,12 +446,7 @@ private slots:
         TmtWindow* w = f.open();
         const auto offered = [&] {
             QStringList texts;
-            QTimer::singleShot(0, [&] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu) return;
-                for (QAction* a : menu->actions()) texts << (a->isEnabled() ? "" : "(disabled) ") + a->text();
-                menu->close();
-            });
+            ReadNextMenu(texts);
             QTest::mouseClick(w->keyboard(), Qt::RightButton, {}, QPoint(100, 10));
             return texts;
         };

@@ -60,6 +60,20 @@ QPixmap Picture(int which) {
     return pic;
 }
 
+// The names and texts of each kind's window.
+struct WindowTexts {
+    const char *window, *title, *grid, *editor, *nameLabel, *receiveNames;
+};
+const WindowTexts& TextsOf(BankKind kind) {
+    static const WindowTexts patch{"Bn_PATCH", "Patch Banks", "PCGrid", "F_Patch", "PatchName",
+                                   "Receive User Patch Bank Names"};
+    static const WindowTexts performance{"Bn_PERF", "Performance Banks", "PFGrid", "D_Perform", "PerfName",
+                                         "Receive User Performance Bank Names"};
+    static const WindowTexts rhythm{"Bn_RHYTHM", "Rhythm Banks", "RTGrid", "RR_Rhythm", "RhythmName",
+                                    "Receive User Rhythm Bank Names"};
+    return kind == BankKind::Patch ? patch : kind == BankKind::Performance ? performance : rhythm;
+}
+
 QListWidget* MakeList(const std::vector<std::string>& items, int button, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString("BNList%1").arg(button));
@@ -75,13 +89,11 @@ QListWidget* MakeList(const std::vector<std::string>& items, int button, QWidget
 
 }  // namespace
 
-const char* BankWindow::WindowName(BankKind kind) {
-    return kind == BankKind::Patch ? "Bn_PATCH" : kind == BankKind::Performance ? "Bn_PERF" : "Bn_RHYTHM";
-}
+const char* BankWindow::WindowName(BankKind kind) { return TextsOf(kind).window; }
 
 BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget* parent)
     : QWidget(parent), editor_(editor), frame_(frame), kind_(kind) {
-    setWindowTitle(kind == BankKind::Patch ? "Patch Banks" : kind == BankKind::Performance ? "Performance Banks" : "Rhythm Banks");
+    setWindowTitle(TextsOf(kind).title);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, WindowBack);
@@ -161,7 +173,7 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     const int gridRows = kind_ == BankKind::Performance ? PerfGridRows : 0;
     const int columns = kind_ == BankKind::Patch ? 4 : kind_ == BankKind::Rhythm ? 3 : PerfGridColumns;
     grid_ = new Grid(gridRows, columns, this);
-    grid_->setObjectName(kind_ == BankKind::Patch ? "PCGrid" : kind_ == BankKind::Rhythm ? "RTGrid" : "PFGrid");
+    grid_->setObjectName(TextsOf(kind_).grid);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -340,7 +352,7 @@ void BankWindow::showRow(int row) {
 }
 
 void BankWindow::userNameChanged(Area area, int n) {
-    if (area == BankUserArea(kind_) && userBankShown()) showRow(n);
+    if (area == UserAreaOf(InfoOf(kind_).record) && userBankShown()) showRow(n);
 }
 
 // ---- choosing a row --------------------------------------------------------------------
@@ -357,7 +369,7 @@ void BankWindow::RefreshGr() {
     if (!SelectBankRow(editor_, kind_, e)) return;
     if (kind_ == BankKind::Patch) selectedRow_ = pass;
     if (autoDp_->isChecked() && !(kind_ == BankKind::Patch && BankRowIsGm(e)))
-        StartProgressJob(editor_, this, BankAutoDisplayJob(kind_), 0);
+        StartProgressJob(editor_, this, InfoOf(kind_).autoDisplayJob, 0);
 }
 
 // ---- renaming --------------------------------------------------------------------------
@@ -382,9 +394,8 @@ void BankWindow::rename(const QString& text) {
     if (!name) return;
     // The catalogue and the grid follow through the receive path; the editor's name label too.
     showRow(renameIndex_);
-    const char* label = kind_ == BankKind::Patch ? "PatchName" : kind_ == BankKind::Performance ? "PerfName" : "RhythmName";
     if (QWidget* w = editorWindow())
-        if (auto* l = w->findChild<QLabel*>(label)) l->setText(QString::fromLatin1(name->c_str()));
+        if (auto* l = w->findChild<QLabel*>(TextsOf(kind_).nameLabel)) l->setText(QString::fromLatin1(name->c_str()));
 }
 
 void BankWindow::finishRename() {
@@ -410,16 +421,13 @@ void BankWindow::chooseCategory() {
 
 void BankWindow::receiveNames() {
     renTxt_->hide();
-    const char* caption = kind_ == BankKind::Patch         ? "Receive User Patch Bank Names"
-                          : kind_ == BankKind::Performance ? "Receive User Performance Bank Names"
-                                                           : "Receive User Rhythm Bank Names";
     QMenu menu(this);
     menu.setObjectName("mnuRecNames");
-    QAction* item = menu.addAction(caption);
+    QAction* item = menu.addAction(TextsOf(kind_).receiveNames);
     item->setEnabled(kind_ == BankKind::Performance ||
                      editor_.ctx.mode == (kind_ == BankKind::Patch ? PatchMode : RhythmMode));
     if (menu.exec(recMen_->mapToGlobal(QPoint(0, recMen_->height()))) == item)
-        editor_.sequencer.StartNames(BankUserArea(kind_));
+        editor_.sequencer.StartNames(UserAreaOf(InfoOf(kind_).record));
 }
 
 // ---- keys, mouse, window ----------------------------------------------------------------
@@ -430,7 +438,7 @@ bool BankWindow::gridKey(QKeyEvent* e) {
         if (e->key() == Qt::Key_Control) return false;
         const int pass = currentPass();
         if (pass >= 0 && !rows_.empty())
-            BankGridKey(editor_, this, EditMenuCall{BankCopyKind(kind_), pass, userBankShown(), [this] { StartRename(); }},
+            BankGridKey(editor_, this, menuCall(pass),
                         e->key());
         return true;
     }
@@ -458,7 +466,7 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* e) {
                 const int pass = currentPass();
                 if (pass >= 0 && !rows_.empty())
                     MenuEditShowRen(editor_, this,
-                                    EditMenuCall{BankCopyKind(kind_), pass, userBankShown(), [this] { StartRename(); }},
+                                    menuCall(pass),
                                     mouse->globalPosition().toPoint());
                 return true;
             }
@@ -480,9 +488,12 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
+EditMenuCall BankWindow::menuCall(int pass) {
+    return {InfoOf(kind_).copyKind, pass, userBankShown(), [this] { StartRename(); }};
+}
+
 QWidget* BankWindow::editorWindow() const {
-    const char* name = kind_ == BankKind::Patch ? "F_Patch" : kind_ == BankKind::Performance ? "D_Perform" : "RR_Rhythm";
-    const QMdiSubWindow* sub = frame_.child(name);
+    const QMdiSubWindow* sub = frame_.child(TextsOf(kind_).editor);
     return sub ? sub->widget() : nullptr;
 }
 
@@ -542,10 +553,7 @@ void InstallBankWindows(Editor& editor, MainWindow& frame) {
     }
     // After a paste into a user entry its row is chosen again.
     editor.clipboard.afterPasteWrite = [&frame](RecordKind record, int) {
-        const BankKind kind = record == RecordKind::Performance ? BankKind::Performance
-                              : record == RecordKind::Rhythm    ? BankKind::Rhythm
-                                                                : BankKind::Patch;
-        if (QMdiSubWindow* sub = frame.child(BankWindow::WindowName(kind)))
+        if (QMdiSubWindow* sub = frame.child(BankWindow::WindowName(InfoOf(record).kind)))
             if (auto* w = qobject_cast<BankWindow*>(sub->widget())) w->RefreshGr();
     };
 }

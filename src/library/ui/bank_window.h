@@ -14,6 +14,7 @@
 
 #include "ground/view_events.h"
 #include "library/bank_browser.h"
+#include "library/ui/edit_menu.h"
 #include "shell/ui/controls.h"
 
 class QMenu;
@@ -77,6 +78,8 @@ private:
     void activated();
     void fitGrid();
     QWidget* editorWindow() const;
+    // What the copy and paste menu and keys get for entry `pass`.
+    EditMenuCall menuCall(int pass);
     int nameColumn() const;
 
     Editor& editor_;
