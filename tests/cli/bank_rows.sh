@@ -34,7 +34,7 @@ out=$("$cli" bank --what performance --virtual --data-dir "$work/e")
 [ "$(echo "$out" | wc -l)" = 64 ] && [ "$(echo "$out" | tail -1 | cut -f1)" = 064 ] || fail "performances: $out"
 
 before=$(md5sum "$d/userx88.dat")
-for bad in "--bank PSET --virtual" "--select 128 --virtual" "--bank PR-A --rename 1 X --virtual" "--rename 3 Päd --virtual" "--select 1"; do
+for bad in "--bank PSET --virtual" "--select 128 --virtual" "--bank PR-A --rename 1 X --virtual" "--rename 3 P♪d --virtual" "--select 1"; do
   set +e
   # shellcheck disable=SC2086
   "$cli" bank --what patch $bad --data-dir "$d" >/dev/null 2>&1; status=$?

@@ -45,8 +45,11 @@ out=$("$cli" set patch-common 0 Strings --part 3 --data-dir "$work/d")
   fail "set patch-common 0 printed: $out"
 out=$("$cli" set patch-common 0 "A much longer name" --mode patch --data-dir "$work/d")
 [ "$(head -1 <<<"$out")" = "A much longe" ] || fail "set patch-common 0 in patch mode printed: $out"
+# Accented letters become their plain letters; a character with no plain form is refused.
+out=$("$cli" set patch-common 0 "Café Pianö" --mode patch --data-dir "$work/d")
+[ "$(head -1 <<<"$out")" = "Cafe Piano  " ] || fail "set patch-common 0 Café Pianö printed: $out"
 set +e
-"$cli" set patch-common 0 "Pianö" --data-dir "$work/d" >/dev/null 2>&1; status=$?
+"$cli" set patch-common 0 "Piano ♪" --data-dir "$work/d" >/dev/null 2>&1; status=$?
 set -e
 [ $status = 2 ] || fail "a name outside ASCII exited $status"
 echo ok

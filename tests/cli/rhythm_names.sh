@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renaming a rhythm set and a rhythm key on the command line, as the rename
 # boxes do: the name cut or padded to 12 characters, sent, and held by the
-# virtual instrument; a name with a character beyond ASCII exits 2.
+# virtual instrument; a name with a character that has no plain ASCII form exits 2.
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
@@ -24,7 +24,7 @@ offset=$((68160 + 17282 * 9 + 298 + 193 * 60))
 before=$(md5sum "$work/d/buffx88.dat")
 for block in rhythm-common rhythm-key; do
   set +e
-  "$cli" set $block 0 "Snäre" --key 3 --data-dir "$work/d" >/dev/null 2>&1; status=$?
+  "$cli" set $block 0 "Snare ♪" --key 3 --data-dir "$work/d" >/dev/null 2>&1; status=$?
   set -e
   [ $status = 2 ] || fail "set $block 0 with a non-ASCII name exited $status"
 done

@@ -139,14 +139,20 @@ private slots:
             QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(stored.data()), 12), QString(c.stored));
             QCOMPARE(n->nameLabel()->text(), QString(c.stored));
         }
-        // A character outside printable ASCII: the name is refused, nothing sent.
+        // An accented letter becomes its plain letter in the box and the name;
+        // a character with no plain form is left out, nothing sent for it.
         box->selectAll();
         QTest::keyClicks(box, "Pian");
         f.sent.clear();
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Odiaeresis, QString::fromUtf8("ö"), Qt::NoModifier);
-        QCOMPARE(box->text(), QString::fromUtf8("Pianö"));
+        QCOMPARE(box->text(), QString("Piano"));
+        QVERIFY(!f.sent.empty());
+        QCOMPARE(n->nameLabel()->text(), QString("Piano       "));
+        f.sent.clear();
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("\u266a"), Qt::NoModifier);
+        QCOMPARE(box->text(), QString("Piano"));
         QVERIFY(f.sent.empty());
-        QCOMPARE(n->nameLabel()->text(), QString("Pian        "));
+        QVERIFY(box->toolTip().contains("plain ASCII"));
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(!box->isVisible());
     }

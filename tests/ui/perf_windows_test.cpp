@@ -248,12 +248,17 @@ private slots:
                  QString("F0 41 10 00 10 12 10 00 00 00 53 74 72 69 6E 67 73 20 20 20 20 20 66 F7"));
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
 
-        // A character outside printable ASCII is refused, never sent.
+        // A character with no plain form is left out, never sent; an accented
+        // letter is sent as its plain letter.
         QTest::mouseClick(w->nameLabel(), Qt::LeftButton);
-        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_unknown, QString::fromUtf8("\u266a"),
                             Qt::NoModifier);
         QCOMPARE(f.dataSets().size(), std::size_t{7});
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
+                            Qt::NoModifier);
+        QCOMPARE(w->renameBox()->text(), QString("Stringso"));
+        QCOMPARE(w->nameLabel()->text(), QString("Stringso    "));
     }
 
     // Keys arriving at the frame play notes while the grid has the focus; the grid does not see them.

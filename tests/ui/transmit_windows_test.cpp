@@ -178,10 +178,11 @@ private slots:
             const Bytes expected = BuildDT1(f.ed.link.deviceId(), {0x1F, 0, 0, 0}, Bytes(c.stored, c.stored + 12));
             QCOMPARE(sent.back(), expected);
         }
-        // A character outside printable ASCII is refused, never sent.
+        // A character with no plain form is left out of the box, never sent.
         const std::size_t before = sent.size();
-        QTest::sendKeyEvent(QTest::Click, write->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
+        QTest::sendKeyEvent(QTest::Click, write->renameBox(), Qt::Key_unknown, QString::fromUtf8("\u266a"),
                             Qt::NoModifier);
+        QCOMPARE(write->renameBox()->text(), QString("Pads5"));
         QCOMPARE(sent.size(), before);
         QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString("Pads5       "));
         QVERIFY(!write->locationLabel()->font().bold());

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "library/ui/edit_menu.h"
@@ -15,6 +14,7 @@
 #include "patch/ui/patch_window.h"
 #include "rhythm/ui/rhythm_window.h"
 #include "shell/editor.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/main_window.h"
 #include "system_performance/ui/perform_window.h"
 
@@ -212,8 +212,7 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
 
     renTxt_ = new QLineEdit(this);
     renTxt_->setObjectName("RenTxt");
-    // Names are printable ASCII: nothing else can be typed.
-    renTxt_->setValidator(new QRegularExpressionValidator(QRegularExpression("[ -~]*"), renTxt_));
+    KeepPlainAscii(renTxt_);
     renTxt_->hide();
     connect(renTxt_, &QLineEdit::textEdited, this, &BankWindow::rename);
     connect(renTxt_, &QLineEdit::returnPressed, this, &BankWindow::finishRename);

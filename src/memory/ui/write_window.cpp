@@ -6,6 +6,7 @@
 #include "memory/ui/progress_window.h"
 #include "ground/typed_name.h"
 #include "shell/editor.h"
+#include "shell/ui/name_label.h"
 
 namespace melkora {
 
@@ -31,6 +32,7 @@ WriteWindow::WriteWindow(Editor& editor, QWidget* parent) : QDialog(parent), edi
     rename_->setObjectName("Rename");
     rename_->setMaxLength(16);
     rename_->setToolTip("Rename");
+    KeepPlainAscii(rename_);
     layout->addWidget(rename_);
     label_ = new QLabel("Select New Location:", this);
     label_->setObjectName("LocationLabel");

@@ -10,6 +10,14 @@ class QLineEdit;
 
 namespace melkora {
 
+// What a rename box says about the characters a name keeps.
+inline constexpr const char* PlainNameNote = "Names keep plain ASCII characters only: \"\u00e9\" becomes \"e\", other characters are left out";
+
+// Makes a rename box keep names in plain ASCII as they are typed: accented
+// letters become their plain letters, other characters are left out, and the
+// box says so when it changed what was typed.
+void KeepPlainAscii(QLineEdit* box);
+
 class NameLabel : public QLabel {
     Q_OBJECT
 public:

@@ -4,11 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "library/bank_browser.h"
 #include "shell/editor.h"
+#include "shell/ui/name_label.h"
 #include "shell/ui/main_window.h"
 
 namespace melkora {
@@ -97,7 +97,7 @@ PatchSelectWindow::PatchSelectWindow(Editor& editor, MainWindow& frame, QWidget*
     renTxt_->setObjectName("RenTxt");
     renTxt_->setToolTip("Rename");
     renTxt_->setMaxLength(16);
-    renTxt_->setValidator(new QRegularExpressionValidator(QRegularExpression("[ -~]*"), renTxt_));
+    KeepPlainAscii(renTxt_);
     renTxt_->hide();
     connect(renTxt_, &QLineEdit::textEdited, this, &PatchSelectWindow::rename);
     auto finish = [this] {
