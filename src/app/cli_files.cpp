@@ -1,4 +1,5 @@
 // melkora-cli convert: data files to .syx files and back.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,7 @@ void SetSlot(EditContext& ctx, FileKind kind, int part) {
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "melkora-cli convert: %s\n", text.c_str());
-    return 1;
+    return 2;
 }
 
 int DataToSyx(const std::string& in, const std::string& out, const Bytes& bytes, const CliArgs& cli) {
@@ -73,6 +74,7 @@ int DataToSyx(const std::string& in, const std::string& out, const Bytes& bytes,
     const auto layout = LayoutForLength(bytes.size(), ctx);
     if (!layout || KindForLength(bytes.size()) != kind)
         return Fail(std::string(KindDescription(*kind)) + " files do not have " + std::to_string(bytes.size()) + " bytes");
+    if (!SevenBit(bytes)) return Fail(in + " holds bytes above 7F, which no data file holds");
     std::string error;
     if (!WriteFileAtomic(out, DataFileToSyx(bytes, *layout, DefaultDeviceId), &error)) return Fail(out + ": " + error);
     return 0;
@@ -87,14 +89,26 @@ int SyxToData(const std::string& in, const std::string& out, const Bytes& bytes,
     std::string model = cli.option("--model");
     if (model.empty()) model = ModelOfExtension(outExt, *kind);
     editor.ctx.model = model.empty() ? "XV-88" : model;
+    // The whole file is checked first: a damaged one is converted only in
+    // part, and only when asked to.
+    const SyxLoadResult check = LoadSyx(bytes, {});
+    if (check.loaded == 0) return Fail(in + ": no data set messages");
+    if (!check.problems.empty() && !cli.flag("--partial"))
+        return Fail(in + " is damaged (" + check.problems.front().text() +
+                    (check.problems.size() > 1 ? ", and " + std::to_string(check.problems.size() - 1) + " more" : "") +
+                    "); nothing converted (--partial converts its good messages)");
+    for (const SyxProblem& p : check.problems) std::fprintf(stderr, "%s: %s\n", in.c_str(), p.text().c_str());
     // Which buffer slots the messages fill, so a single patch or rhythm set is taken from where it went.
     std::set<std::pair<Area, int>> slots;
-    const SyxLoadResult r = LoadSyx(bytes, [&](std::span<const std::uint8_t> m) {
+    LoadSyx(bytes, [&](std::span<const std::uint8_t> m) {
         if (const auto loc = DecodeAddress({m[6], m[7], m[8], m[9]})) slots.insert({loc->ref.area, loc->ref.selector});
-        LoadSyxIntoEditor(editor, m);
+        // What the editor's own load reports beyond damage: parameters that apply nowhere.
+        for (SyxProblem p : LoadSyxIntoEditor(editor, m).problems) {
+            p.message = 1 + static_cast<int>(std::count(bytes.data(), m.data(), 0xF0));
+            p.offset = static_cast<std::size_t>(m.data() - bytes.data());
+            std::fprintf(stderr, "%s: %s\n", in.c_str(), p.text().c_str());
+        }
     });
-    for (const SyxProblem& p : r.problems) std::fprintf(stderr, "%s: %s\n", in.c_str(), p.text().c_str());
-    if (r.loaded == 0) return Fail(in + ": no data set messages");
     int part = std::atoi(cli.option("--part", "0").c_str());
     const Area slotArea = *kind == FileKind::SingleRhythm ? Area::RhythmSlot : Area::PatchSlot;
     if (part == 0)
@@ -111,15 +125,17 @@ int SyxToData(const std::string& in, const std::string& out, const Bytes& bytes,
     const Bytes content = BuildDataFile(editor.images, editor.ctx, *kind);
     std::string error;
     if (!WriteFileAtomic(out, std::span<const std::uint8_t>(content), &error)) return Fail(out + ": " + error);
-    return r.problems.empty() ? 0 : 1;
+    return 0;
 }
 
 int Convert(const CliArgs& cli) {
     const auto pos = cli.positional({"--kind", "--model", "--part"});
     if (pos.size() != 2) {
-        std::fprintf(stderr, "usage: melkora-cli convert IN OUT [--kind K] [--model XV-88|XV-3080] [--part 1..32]\n");
+        std::fprintf(stderr, "usage: melkora-cli convert IN OUT [--kind K] [--model XV-88|XV-3080] [--part 1..32] [--partial]\n");
         return 2;
     }
+    const std::string model = cli.option("--model");
+    if (!model.empty() && model != "XV-88" && model != "XV-3080") return Fail("unknown model '" + model + "'");
     const std::string& in = pos[0];
     const std::string& out = pos[1];
     std::string error;
@@ -132,8 +148,9 @@ int Convert(const CliArgs& cli) {
 
 const CliCommand convertCommand{
     "convert",
-    "IN OUT [--kind K] [--model M] [--part N]  data file <-> .syx (kind from the length or extension;\n"
-    "             K: user buffer performances patches rhythms performance patch rhythm system, or an extension)",
+    "IN OUT [--kind K] [--model M] [--part N] [--partial]  data file <-> .syx (kind from the length or\n"
+    "             extension; K: user buffer performances patches rhythms performance patch rhythm system, or an\n"
+    "             extension); a damaged .syx is refused unless --partial converts its good messages",
     Convert};
 
 }  // namespace

@@ -142,4 +142,12 @@ std::size_t ClippedWrite(Bytes& dst, long offset, std::span<const std::uint8_t> 
 // Reads up to `length` bytes from `src` at `offset`, clipped to src's size.
 Bytes ClippedRead(const Bytes& src, long offset, long length);
 
+// True when no byte is above 7F: only such bytes can be held in an image,
+// since every byte of it must be able to travel in a message.
+inline bool SevenBit(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes)
+        if (b > 0x7F) return false;
+    return true;
+}
+
 }  // namespace melkora

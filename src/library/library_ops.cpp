@@ -13,10 +13,6 @@ namespace melkora {
 
 namespace {
 
-bool SevenBit(std::span<const std::uint8_t> bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > 0x7F; });
-}
-
 bool Fits(std::span<const std::uint8_t> entry, int size) {
     return entry.size() == static_cast<std::size_t>(size) && SevenBit(entry);
 }

@@ -59,16 +59,34 @@ bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) 
         return false;
     }
     if (LooksLikeSyx(*bytes)) {
+        // Nothing is applied before the whole file is known to be sound, or
+        // the user chose to apply its good messages.
+        const SyxLoadResult check = LoadSyx(*bytes, {});
+        const bool partial = !check.problems.empty();
+        if (check.loaded == 0 || (partial && !(editor.ask && editor.ask(PartialSyxQuestion(path, check))))) {
+            if (detail) *detail = check.summary() + "\nNothing was loaded.";
+            return false;
+        }
         const SyxLoadResult r = LoadSyxIntoEditor(editor, *bytes);
         if (detail) *detail = r.problems.empty() && r.loaded > 0 ? std::string() : r.summary();
         return r.loaded > 0;
     }
     if (!StoreDataFile(editor.images, editor.ctx, *bytes)) {
-        if (detail) *detail = bytes->empty() ? "empty file" : "no data file has " + std::to_string(bytes->size()) + " bytes";
+        if (detail)
+            *detail = bytes->empty()                    ? "empty file"
+                      : !KindForLength(bytes->size()) ? "no data file has " + std::to_string(bytes->size()) + " bytes"
+                                                      : "holds bytes above 7F, which no data file holds";
         return false;
     }
     if (detail) detail->clear();
     return true;
+}
+
+std::string PartialSyxQuestion(const std::string& path, const SyxLoadResult& check) {
+    const int damaged = static_cast<int>(check.problems.size());
+    return path + "\n" + check.summary() + "\n\n" + std::to_string(damaged) + (damaged == 1 ? " part" : " parts") +
+           " of the file cannot be loaded. Load the " + std::to_string(check.loaded) + " good " +
+           (check.loaded == 1 ? "message" : "messages") + " anyway?";
 }
 
 SaveOutcome WriteDataFile(Editor& editor, FileKind kind, const std::string& path, std::string* error,

@@ -17,10 +17,16 @@ bool IsSyxPath(const std::string& path);
 
 // Reads a file and stores it in the images: a raw data file by its length, a
 // System Exclusive file (one that starts with F0) message by message through
-// the receive path. Sends nothing. Returns false when nothing could be
-// loaded; `detail` then says why. A .syx file that loaded only in part
-// returns true with the skipped messages in `detail`; otherwise it is empty.
+// the receive path. Sends nothing. Returns false when nothing was loaded;
+// `detail` then says why. A .syx file is checked whole before any of it is
+// applied: when some of its messages are damaged, the editor's question
+// decides whether the good ones are applied (without an answer, nothing is).
+// A .syx file that loaded only in part returns true with the skipped
+// messages in `detail`; otherwise it is empty.
 bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail = nullptr);
+
+// The question asked before the good messages of a damaged .syx file are applied.
+std::string PartialSyxQuestion(const std::string& path, const SyxLoadResult& check);
 
 // Hands every well-formed DT1 of a .syx file to the receive path.
 SyxLoadResult LoadSyxIntoEditor(Editor& editor, std::span<const std::uint8_t> file);

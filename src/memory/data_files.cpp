@@ -157,7 +157,7 @@ std::size_t LayoutLength(const FileLayout& layout) {
 
 bool StoreDataFile(MemoryImages& images, const EditContext& ctx, std::span<const std::uint8_t> bytes) {
     const auto layout = LayoutForLength(bytes.size(), ctx);
-    if (!layout) return false;
+    if (!layout || !SevenBit(bytes)) return false;
     std::size_t pos = 0;
     for (const FileSlice& s : *layout) {
         ClippedWrite(images.image(s.image), s.offset, bytes.subspan(pos, static_cast<std::size_t>(s.length)));

@@ -74,7 +74,8 @@ std::size_t LayoutLength(const FileLayout& layout);
 
 // Stores a data file's bytes by their length. Every slice is written in
 // place (no image changes its length; bytes past a short image's end are
-// dropped). Returns false and changes nothing for a length not in the table.
+// dropped). Returns false and changes nothing for a length not in the table
+// and for bytes that are not all 7-bit values (no data file holds others).
 bool StoreDataFile(MemoryImages& images, const EditContext& ctx, std::span<const std::uint8_t> bytes);
 
 // The content of a kind for the context's model and mode; empty for a single

@@ -95,6 +95,9 @@ public:
     // Switches the message events of the MIDI inputs off (false) and on
     // again (true), around modal file dialogs; installed by the MIDI layer.
     std::function<void(bool)> setMidiInputEvents;
+    // Asks the user a question answered Yes or No; true for Yes. Installed by
+    // the main window; without it every answer is No.
+    std::function<bool(const std::string& question)> ask;
 
     // The structure byte of each patch as the request chains recorded it.
     PatchStructureList structures;

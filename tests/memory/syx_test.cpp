@@ -158,17 +158,31 @@ TEST(Syx, LoadDataFileTakesSyxByContentAndSaveBySuffix) {
                            editor.images.BufferImage.begin() + 66156));
 }
 
-TEST(Syx, APartlyDamagedFileLoadsAndSaysWhatWasSkipped) {
+// A damaged file is checked whole first: nothing of it is applied unless the
+// user answers that its good messages should be.
+TEST(Syx, APartlyDamagedFileIsAppliedOnlyWhenTheUserSaysSo) {
     TempFolder dir;
     Bytes file = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Pattern(30, 1));
     const Bytes broken{0xF0, 0x41, 0x10, 0x00, 0x10, 0x12, 0x00};
     file.insert(file.end(), broken.begin(), broken.end());
     dir.write("part.syx", file);
-    Editor editor;
-    std::string detail;
-    EXPECT_TRUE(LoadDataFile(editor, dir.file("part.syx"), &detail));
-    EXPECT_EQ(detail, "1 message loaded, 1 problem\nmessage 2 at byte 42: truncated message");
-    EXPECT_EQ(editor.images.BufferImage[29], Pattern(30, 1)[29]);
+    for (const int answer : {-1, 0, 1}) {  // no one to ask, No, Yes
+        SCOPED_TRACE(answer);
+        Editor editor;
+        std::vector<std::string> questions;
+        if (answer >= 0) editor.ask = [&](const std::string& q) { return questions.push_back(q), answer == 1; };
+        std::string detail;
+        EXPECT_EQ(LoadDataFile(editor, dir.file("part.syx"), &detail), answer == 1);
+        EXPECT_EQ(questions.size(), answer >= 0 ? 1u : 0u);
+        if (answer >= 0) EXPECT_NE(questions[0].find("Load the 1 good message anyway?"), std::string::npos) << questions[0];
+        if (answer == 1) {
+            EXPECT_EQ(detail, "1 message loaded, 1 problem\nmessage 2 at byte 42: truncated message");
+            EXPECT_EQ(editor.images.BufferImage[29], Pattern(30, 1)[29]);
+        } else {
+            EXPECT_EQ(detail, "1 message loaded, 1 problem\nmessage 2 at byte 42: truncated message\nNothing was loaded.");
+            EXPECT_EQ(editor.images.BufferImage[29], 0);
+        }
+    }
 }
 
 // A file may come from an instrument set to any device ID; messages of other
@@ -185,6 +199,7 @@ TEST(Syx, AnyDeviceIdLoadsAndForeignMessagesAreReported) {
     TempFolder dir;
     dir.write("mixed.syx", file);
     Editor editor;  // device ID 10
+    editor.ask = [](const std::string&) { return true; };
     std::string detail;
     EXPECT_TRUE(LoadDataFile(editor, dir.file("mixed.syx"), &detail));
     EXPECT_EQ(detail, "2 messages loaded, 2 problems\nmessage 2 at byte 24: from another maker\n"
@@ -200,9 +215,14 @@ TEST(Syx, BadFilesLoadNothing) {
     dir.write("empty.xvt", Bytes{});
     dir.write("short.xvt", Pattern(2003, 1));
     dir.write("junk.syx", Bytes{0xF0, 0x41, 0x10});
+    // The length of a single patch, but bytes no data file holds.
+    Bytes high = Pattern(2004, 2);
+    high[1000] = 0x80;
+    dir.write("high.xvt", high);
     std::filesystem::create_directory(dir.file("folder.xvt"));
-    for (const char* name : {"empty.xvt", "short.xvt", "junk.syx", "folder.xvt", "missing.xvt"}) {
+    for (const char* name : {"empty.xvt", "short.xvt", "junk.syx", "high.xvt", "folder.xvt", "missing.xvt"}) {
         Editor editor;
+        editor.ctx.mode = PatchMode;
         const MemoryImages before = editor.images;
         std::string detail;
         EXPECT_FALSE(LoadDataFile(editor, dir.file(name), &detail)) << name;

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QToolBar>
@@ -95,6 +96,9 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     setObjectName("AMAIN");
     setWindowTitle("Melkora");
     setAcceptDrops(true);
+    editor_.ask = [this](const std::string& question) {
+        return QMessageBox::question(this, "Melkora", QString::fromStdString(question)) == QMessageBox::Yes;
+    };
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(96, 104, 112));
     // Scroll bars when the windows reach beyond the work area; without them
@@ -149,6 +153,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
 
 MainWindow::~MainWindow() {
     editor_.events.remove(this);
+    editor_.ask = nullptr;
     // The child windows are destroyed after this object's members; their
     // signals must not reach the registry any more.
     for (auto& [name, sub] : children_) {
