@@ -297,7 +297,10 @@ bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) 
             if (index >= mfx::Destination(0) && value >= static_cast<int>(MfxDestinations(mfxType_).size())) return false;
             return ApplyMfxByte(index, value);
         case EffectKind::Chorus:
-            if (param) return offered(FindChorusParam(chorusType_, index)) && ApplyChorusParam(chorusType_, index, value);
+            if (param) {
+                const int control = ChorusControl(chorusType_, index);
+                return offered(FindChorusParam(chorusType_, control)) && ApplyChorusParam(chorusType_, control, value);
+            }
             switch (index) {
                 case chorus::Type: return ChangeChorusType(value);
                 case chorus::Level: return ApplyChorusLevel(value);
@@ -320,7 +323,7 @@ bool EffectOps::EditAsWindow(EffectKind kind, bool param, int index, int value) 
 int EffectOps::ParamOffset(EffectKind kind, int index) const {
     switch (kind) {
         case EffectKind::Mfx: return mfx::Slot(index);
-        case EffectKind::Chorus: return chorus::Slot(ChorusSlot(chorusType_, index));
+        case EffectKind::Chorus: return chorus::Slot(index);
         case EffectKind::Reverb: return reverb::Slot(index);
     }
     return -1;

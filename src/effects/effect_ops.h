@@ -106,12 +106,12 @@ public:
     // loaded: the window first fills itself from the target (so the block's
     // type rules the texts), then `param` false edits the head byte at
     // offset `index` (a type comes with its defaults), `param` true the
-    // parameter `index` (MFX slot, chorus control, reverb slot) of the
-    // block's type. False for what the window does not offer: a slot the
+    // parameter in slot `index` of the block's type (the chorus window
+    // shows the slots on controls of its own order). False for what the window does not offer: a slot the
     // type does not list, a value outside its range, a destination the type
     // lacks, or a window that is not loaded.
     bool EditAsWindow(EffectKind kind, bool param, int index, int value);
-    // The block offset whose text parameter `index` of the current type shows.
+    // The block offset of parameter slot `index`.
     int ParamOffset(EffectKind kind, int index) const;
 
     // Reads the MFX defaults once; later calls do nothing. A missing or

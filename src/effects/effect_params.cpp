@@ -31,11 +31,11 @@ constexpr Row MfxCommonRows[] = {
     {11, W::Byte, 0, 101, R::List, Li::MatrixSource, "control source 4"},
     {12, W::Byte, 1, 127, R::Centred, Li::None, "control sens 4"},
     // Destinations index the current type's destination list (at most 7
-    // entries after "OFF"); see MfxDestinations.
-    {13, W::Byte, 0, 7, R::Number, Li::None, "control destination 1"},
-    {14, W::Byte, 0, 7, R::Number, Li::None, "control destination 2"},
-    {15, W::Byte, 0, 7, R::Number, Li::None, "control destination 3"},
-    {16, W::Byte, 0, 7, R::Number, Li::None, "control destination 4"},
+    // entries after "OFF", which every type has); see MfxDestinations.
+    {13, W::Byte, 0, 7, R::OffOrNumber, Li::None, "control destination 1"},
+    {14, W::Byte, 0, 7, R::OffOrNumber, Li::None, "control destination 2"},
+    {15, W::Byte, 0, 7, R::OffOrNumber, Li::None, "control destination 3"},
+    {16, W::Byte, 0, 7, R::OffOrNumber, Li::None, "control destination 4"},
 };
 
 constexpr Row ChorusCommonRows[] = {
@@ -58,7 +58,7 @@ constexpr std::array<Row, N> QuadRows(const char* caption) {
     return rows;
 }
 constexpr auto MfxSlotRows = QuadRows<32>("MFX parameter");
-constexpr auto ChorusControlRows = QuadRows<ChorusControls>("chorus parameter");
+constexpr auto ChorusSlotRows = QuadRows<ChorusControls>("chorus parameter");
 constexpr auto ReverbSlotRows = QuadRows<ReverbControls>("reverb parameter");
 
 // By type, in control order.
@@ -123,7 +123,7 @@ const BlockKind MfxCommonKind{"mfx-common", MfxCommonRows, MfxBlockSize};
 const BlockKind ChorusCommonKind{"chorus-common", ChorusCommonRows, ChorusBlockSize};
 const BlockKind ReverbCommonKind{"reverb-common", ReverbCommonRows, ReverbBlockSize};
 const BlockKind MfxSlotKind{"mfx-param", MfxSlotRows, MfxBlockSize};
-const BlockKind ChorusControlKind{"chorus-param", ChorusControlRows, ChorusBlockSize};
+const BlockKind ChorusSlotKind{"chorus-param", ChorusSlotRows, ChorusBlockSize};
 const BlockKind ReverbSlotKind{"reverb-param", ReverbSlotRows, ReverbBlockSize};
 
 std::span<const FxParam> ChorusTypeParams(int type) { return OfType(ChorusParams, type); }
@@ -183,7 +183,7 @@ std::optional<std::vector<std::string>> EffectTypeTexts(std::string_view name, c
     if (effect == "mfx" && type >= 0 && type < MfxTypes) {
         for (const MfxParam& p : MfxTypeLayout(type)) params.push_back({p.slot, p.rule, p.max(), p.words});
     } else if (effect == "chorus" && type >= chorus::Off && type <= chorus::Delay) {
-        for (const FxParam& p : ChorusTypeParams(type)) params.push_back({p.control, p.rule, p.hi, p.words});
+        for (const FxParam& p : ChorusTypeParams(type)) params.push_back({p.slot, p.rule, p.hi, p.words});
     } else if (effect == "reverb" && type >= reverb::Off && type <= reverb::SrvPlate) {
         for (const FxParam& p : ReverbTypeParams(type)) params.push_back({p.slot, p.rule, p.hi, p.words});
     } else {

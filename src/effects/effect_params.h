@@ -53,11 +53,11 @@ constexpr int Off = 0, Reverb = 1, SrvRoom = 2, SrvHall = 3, SrvPlate = 4;
 extern const BlockKind MfxCommonKind;
 extern const BlockKind ChorusCommonKind;
 extern const BlockKind ReverbCommonKind;
-// The parameters as the windows and the command line name them: by MFX slot
-// (0..31), chorus control (0..7) or reverb slot (0..9) rather than by offset;
-// their texts and ranges follow the block's type.
+// The parameters as the command line names them: by MFX slot (0..31), chorus
+// slot (0..7) or reverb slot (0..9) rather than by offset; their texts and
+// ranges follow the block's type.
 extern const BlockKind MfxSlotKind;
-extern const BlockKind ChorusControlKind;
+extern const BlockKind ChorusSlotKind;
 extern const BlockKind ReverbSlotKind;
 
 // A chorus or reverb parameter of a type: the control (reverb: the slot)
@@ -90,10 +90,9 @@ std::span<const FxParam> ReverbTypeParams(int type);
 std::array<std::uint8_t, ChorusDefaultBytes> ChorusDefaults(int type);
 
 // The value texts of one effect type, for the command line: "mfx:N" (N
-// 0..90), "chorus:N" (0..2) or "reverb:N" (0..4) gives a line "index<TAB>
-// value<TAB>text" for every value of every parameter the type lists, the
-// index being what the effect's parameter block is edited by (MFX slot,
-// chorus control, reverb slot), in index order. nullopt for any other name.
+// 0..90), "chorus:N" (0..2) or "reverb:N" (0..4) gives a line "slot<TAB>
+// value<TAB>text" for every value of every parameter the type lists, in
+// slot order. nullopt for any other name.
 std::optional<std::vector<std::string>> EffectTypeTexts(std::string_view name, const ValueLists& lists);
 
 }  // namespace melkora

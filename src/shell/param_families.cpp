@@ -69,7 +69,7 @@ constexpr ParamFamily Families[] = {
     {&MfxCommonKind, &ApplyEffect<EffectKind::Mfx, false>},
     {&MfxSlotKind, &ApplyEffect<EffectKind::Mfx, true>, &EffectParamOffset<EffectKind::Mfx>},
     {&ChorusCommonKind, &ApplyEffect<EffectKind::Chorus, false>},
-    {&ChorusControlKind, &ApplyEffect<EffectKind::Chorus, true>, &EffectParamOffset<EffectKind::Chorus>},
+    {&ChorusSlotKind, &ApplyEffect<EffectKind::Chorus, true>, &EffectParamOffset<EffectKind::Chorus>},
     {&ReverbCommonKind, &ApplyEffect<EffectKind::Reverb, false>},
     {&ReverbSlotKind, &ApplyEffect<EffectKind::Reverb, true>, &EffectParamOffset<EffectKind::Reverb>},
 };

@@ -46,13 +46,16 @@ mfx:73|6	3	4.0
 mfx:78|1	13	F U Z Z
 mfx:84|8	15	0 dB
 chorus:2|0	1005	n5
+chorus:2|7	127	127
+chorus:2|4	17	BYPASS
 chorus:2|0	1000	1000 mS
 chorus:1|2	55	7.5 mS
 chorus:1|2	100	50 mS
 chorus:1|2	125	100 mS
 reverb:3|7	36	0dB
 reverb:3|7	0	-36dB
-mfx-common|13	0	0
+mfx-common|13	0	OFF
+mfx-common|13	7	7
 mfx-common|5	101	System 4
 chorus-common|3	2	MAIN+RB
 reverb-common|0	4	SRV PLATE
@@ -84,9 +87,12 @@ out=$("$cli" set mfx-param 0 1801 --mode patch --virtual --virtual-load "$work/a
 out=$("$cli" set chorus-common 0 2 --mode patch --virtual --data-dir "$work/d")
 [ "$(sed -n 1,2p <<<"$out")" = $'DELAY\nF0 41 10 00 10 12 1F 00 04 00 02 5B F7' ] || fail "set chorus-common printed: $out"
 [[ "$(sed -n 3p <<<"$out")" == "F0 41 10 00 10 12 1F 00 04 04 08 03 0F 07 08 03 0F 04 "* ]] || fail "no chorus defaults: $out"
-out=$("$cli" set chorus-param 0 1005 --mode patch --virtual --data-dir "$work/d")
+# Chorus parameters are numbered by slot (the window shows DELAY's slot 2 first).
+out=$("$cli" set chorus-param 2 1005 --mode patch --virtual --data-dir "$work/d")
 [ "$out" = $'n5\nF0 41 10 00 10 12 1F 00 04 0C 08 03 0E 0D 2B F7' ] || fail "set chorus-param printed: $out"
 [ "$(held "$work/d/buffx88.dat" $((chorus + 12)) 4)" = "8 3 14 13" ] || fail "the buffer image holds another chorus delay"
+out=$("$cli" set chorus-param 7 100 --mode patch --virtual --data-dir "$work/d")
+[ "$out" = $'100\nF0 41 10 00 10 12 1F 00 04 20 08 00 06 04 2B F7' ] || fail "set chorus-param 7 printed: $out"
 
 before=$(md5sum "$work/d/buffx88.dat")
 for args in "mfx-param 0 1823" "mfx-param 18 1" "mfx-common 13 3" "mfx-common 0 91" "chorus-param 8 0" "chorus-param 0 1023" \
