@@ -44,6 +44,16 @@ int RowMax(const Row& row, const ListSource& lists) {
     return std::max(row.lo, size + row.hi);
 }
 
+bool RowOffers(const Row& row, int value, const ListSource& lists) {
+    if (value < row.lo || value > RowMax(row, lists)) return false;
+    switch (row.rule) {
+        case Rule::SystemControlSource: return value != 32;
+        case Rule::List:
+        case Rule::ListPlusOne: return !RowText(row, value, lists).empty();
+        default: return true;
+    }
+}
+
 std::string RowText(const Row& row, int value, const ListSource& lists, int groupType) {
     if (row.rule == Rule::WaveName) return lists.waveName(groupType, value);
     return RuleText(row.rule, value, lists.list(row.list));

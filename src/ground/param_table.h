@@ -134,6 +134,11 @@ int Decode(Width width, std::span<const std::uint8_t> bytes);
 // The highest value of a row, with a list-bound end resolved.
 int RowMax(const Row& row, const ListSource& lists);
 
+// True when the controls offer `value` for the row: inside its range, and
+// neither a list entry without a text nor the control source the system
+// window skips (32).
+bool RowOffers(const Row& row, int value, const ListSource& lists);
+
 // The text of `value` under a row's rule. A value outside its list gives the
 // empty text. `groupType` is the wave group type a WaveName row reads its name from.
 std::string RowText(const Row& row, int value, const ListSource& lists, int groupType = 0);

@@ -15,6 +15,10 @@ for line in $'1\t24\t415.3 Hz' $'1\t1024\t440.0 Hz' $'1\t2024\t466.2 Hz' $'5\t40
   has "$texts" "$line" "texts system"
 done
 grep -q $'^23\t' <<<"$texts" && fail "texts system lists the tempo's second byte"
+# Values the controls do not offer are not listed: control source 32, an empty list entry.
+grep -qP '^2[4-7]\t32\t' <<<"$texts" && fail "texts system lists control source 32"
+grep -qP '\t$' <<<"$texts" && fail "texts system lists a value without a text"
+grep -qP '\t$' <<<"$("$cli" texts mfx-common)" && fail "texts mfx-common lists a value without a text"
 has "$("$cli" texts scale-tune)" $'4\t0\t-64' "texts scale-tune"
 
 # The system block starts the buffer image; part scale tunes follow at 63.
@@ -29,7 +33,8 @@ out=$("$cli" set scale-tune 4 70 --part 3 --virtual --virtual-save "$work/t.xvb"
 [ "$(held "$work/t.xvb" 91 1)" = 70 ] || fail "the instrument holds another scale tune"
 
 before=$(md5sum "$work/d/buffx88.dat")
-for args in "system 1 23" "system 1 2025" "system 23 0" "system 24 98" "system 13 17" "scale-tune 12 64" "scale-tune 0 128"; do
+for args in "system 1 23" "system 1 2025" "system 23 0" "system 24 98" "system 24 32" "system 13 17" "scale-tune 12 64" \
+            "scale-tune 0 128"; do
   set +e
   msg=$("$cli" set $args --data-dir "$work/d" 2>&1 >/dev/null); status=$?
   set -e
