@@ -20,7 +20,8 @@ bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* e
     const int in = FindPort(editor.midiSystem.inputNames(), name);
     const int out = FindPort(editor.midiSystem.outputNames(), name);
     if (in < 0 || out < 0) {
-        *error = "no MIDI port named '" + name + "' both ways (see melkora-cli ports)";
+        const std::string reasons = editor.midiSystem.unavailableReasons();
+        *error = "no MIDI port named '" + name + "' both ways (" + (reasons.empty() ? "see melkora-cli ports" : reasons) + ")";
         return false;
     }
     editor.ports.inputPort = in;
@@ -121,6 +122,8 @@ int Ports(const CliArgs&) {
     };
     list("MIDI In", editor.midiSystem.inputNames());
     list("MIDI Out", editor.midiSystem.outputNames());
+    if (const std::string reasons = editor.midiSystem.unavailableReasons(); !reasons.empty())
+        std::fprintf(stderr, "melkora-cli ports: %s\n", reasons.c_str());
     return 0;
 }
 

@@ -138,6 +138,13 @@ std::vector<std::string> MidiSystem::inputNames() const { return AllNames(backen
 
 std::vector<std::string> MidiSystem::outputNames() const { return AllNames(backends_, &MidiBackend::outputNames); }
 
+std::string MidiSystem::unavailableReasons() const {
+    std::string reasons;
+    for (MidiBackend* b : backends_)
+        if (const std::string r = b->unavailableReason(); !r.empty()) reasons += (reasons.empty() ? "" : "; ") + r;
+    return reasons;
+}
+
 std::optional<MidiSystem::Target> MidiSystem::input(int listIndex) const {
     return Locate(backends_, &MidiBackend::inputNames, listIndex);
 }

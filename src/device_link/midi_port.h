@@ -85,6 +85,8 @@ public:
     virtual std::unique_ptr<MidiInConnection> openInput(int index, Receive receive, ErrorFn onError,
                                                         std::string& error) = 0;
     virtual std::unique_ptr<MidiOutConnection> openOutput(int index, ErrorFn onError, std::string& error) = 0;
+    // Why the backend has no ports at all, when it can tell; empty otherwise.
+    virtual std::string unavailableReason() { return {}; }
 };
 
 // All backends' ports as one list per direction, in backend order.
@@ -98,6 +100,8 @@ public:
 
     std::vector<std::string> inputNames() const;
     std::vector<std::string> outputNames() const;
+    // The backends' reasons for having no ports, joined by "; ".
+    std::string unavailableReasons() const;
 
     struct Target {
         MidiBackend* backend;

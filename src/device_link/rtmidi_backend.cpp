@@ -1,9 +1,14 @@
 #include "device_link/rtmidi_backend.h"
 
 #include <rtmidi/RtMidi.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace melkora {
@@ -11,6 +16,33 @@ namespace melkora {
 namespace {
 
 constexpr const char* ClientName = "Melkora";
+
+void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
+void SilentJack(const char*) {}
+
+// The MIDI libraries print their errors on stderr (ALSA without a sequencer,
+// JACK without a server, RtMidi before it throws); the program says what
+// matters in its own words. Opening a MIDI system runs with this in scope.
+class QuietMidiLibraries {
+public:
+    QuietMidiLibraries() : cerr_(std::cerr.rdbuf(nullptr)) {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            snd_lib_error_set_handler(&SilentAlsa);
+            jack_set_error_function(&SilentJack);
+            jack_set_info_function(&SilentJack);
+        });
+    }
+    ~QuietMidiLibraries() {
+        std::cerr.rdbuf(cerr_);
+        std::cerr.clear();
+    }
+    QuietMidiLibraries(const QuietMidiLibraries&) = delete;
+    QuietMidiLibraries& operator=(const QuietMidiLibraries&) = delete;
+
+private:
+    std::streambuf* cerr_;
+};
 constexpr auto JackSettle = std::chrono::milliseconds(50);
 
 void ReportError(RtMidiError::Type type, const std::string& text, void* user) {
@@ -144,6 +176,7 @@ std::unique_ptr<Connection> OpenConnection(bool available, int api, int index, s
         return nullptr;
     }
     try {
+        QuietMidiLibraries quiet;
         auto port = std::make_unique<Port>(static_cast<RtMidi::Api>(api), ClientName);
         auto c = std::make_unique<Connection>(std::move(port), std::forward<Callbacks>(callbacks)...);
         if (!c->start(index, error)) return nullptr;
@@ -164,6 +197,7 @@ void RtMidiBackend::probe() {
     probed_ = true;
     // Take the first MIDI system that opens and has ports. A system without
     // ports is left alone: JACK without its server cannot open a port at all.
+    QuietMidiLibraries quiet;
     std::vector<RtMidi::Api> apis;
     RtMidi::getCompiledApi(apis);
     for (RtMidi::Api api : apis) {
@@ -182,6 +216,14 @@ void RtMidiBackend::probe() {
             // This MIDI system is not available here; try the next.
         }
     }
+}
+
+std::string RtMidiBackend::unavailableReason() {
+    probe();
+    if (inProbe_) return {};
+    std::error_code ec;
+    return std::filesystem::exists("/dev/snd/seq", ec) ? "no MIDI ports (ALSA sequencer) and no JACK server"
+                                                       : "no ALSA sequencer (/dev/snd/seq) and no JACK server";
 }
 
 std::vector<std::string> RtMidiBackend::inputNames() {

@@ -28,6 +28,11 @@ public:
                                                 std::string& error) override;
     std::unique_ptr<MidiOutConnection> openOutput(int index, ErrorFn onError, std::string& error) override;
 
+    // Why no MIDI system opened here, in the program's words ("no ALSA
+    // sequencer (/dev/snd/seq) and no JACK server"); empty when one did.
+    // The MIDI libraries' own error lines are kept off stderr.
+    std::string unavailableReason() override;
+
 private:
     void probe();
 
