@@ -20,8 +20,8 @@ int Fail(const std::string& text, int status = 2) {
 
 constexpr const char* Usage =
     "usage: melkora-cli copy WHAT [--from buffer|user:N] [--to buffer|user:M|none] [--mode M] [--part P]\n"
-    "         [--tone T] [--key K] [--to-part P] [--to-tone T] [--to-key K] [--port NAME | --virtual\n"
-    "         [--virtual-load FILE] [--virtual-save FILE]]\n"
+    "         [--tone T] [--key K] [--to-part P] [--to-tone T] [--to-key K] [--model XV-88|XV-3080]\n"
+    "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]\n"
     "       WHAT: performance, patch, rhythm, perf-part, patch-tone, patch-tmt, rhythm-key";
 
 struct What {
@@ -72,8 +72,8 @@ std::string EntryName(const Bytes& entry) {
 }
 
 int Copy(const CliArgs& args) {
-    const std::vector<std::string> valueOptions{"--from", "--to", "--mode", "--part", "--tone", "--key", "--to-part",
-                                                "--to-tone", "--to-key", "--port", "--virtual-load", "--virtual-save"};
+    std::vector<std::string> valueOptions{"--from", "--to", "--to-part", "--to-tone", "--to-key"};
+    valueOptions.insert(valueOptions.end(), SessionOptions().begin(), SessionOptions().end());
     const auto pos = args.positional(valueOptions);
     const What* what = nullptr;
     for (const What& w : Whats)
@@ -127,7 +127,8 @@ int Copy(const CliArgs& args) {
     }
     s.runUntil(std::chrono::milliseconds(500));
     const EntryList& slot = *CopySlot(ed, what->kind, what->blockCode);
-    const bool named = whole || what->blockCode == block::Key;
+    // Records and rhythm keys have names; tones, parts and the tone mix table do not.
+    const bool named = whole || (what->kind == RecordKind::Rhythm && what->blockCode == block::Key);
     const int status = s.close("copy");
     if (slot.empty()) return Fail("the clipboard is empty", 1);
     std::printf("CLIPBOARD\t%s\t%zu\n", named ? EntryName(slot.front()).c_str() : "", slot.front().size());

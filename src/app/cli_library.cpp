@@ -17,8 +17,14 @@
 namespace melkora {
 namespace {
 
-const std::vector<std::string> ValueOptions{"--kind", "-o", "--what", "--mode", "--part", "--key", "--port",
-                                            "--virtual-load", "--virtual-save", "--data-dir"};
+const std::vector<std::string>& ValueOptions() {
+    static const std::vector<std::string> options = [] {
+        std::vector<std::string> o{"--kind", "-o", "--what", "--data-dir"};
+        o.insert(o.end(), SessionOptions().begin(), SessionOptions().end());
+        return o;
+    }();
+    return options;
+}
 
 int Fail(const std::string& text, int status = 2) {
     std::fprintf(stderr, "melkora-cli lib: %s\n", text.c_str());
@@ -82,7 +88,7 @@ std::string Line(LibKind kind, std::size_t n, const Bytes& entry) {
 }
 
 int List(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(ValueOptions());
     if (pos.size() != 2) return Fail("usage: melkora-cli lib list FILE [--kind patch|mfx|rhythm-tone]");
     const Library lib = ReadLibrary(args, pos[1]);
     if (!lib.problem.empty()) return Fail(lib.problem);
@@ -91,7 +97,7 @@ int List(const CliArgs& args) {
 }
 
 int Extract(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(ValueOptions());
     const std::string out = args.option("-o");
     if (pos.size() != 3 || out.empty()) return Fail("usage: melkora-cli lib extract FILE N -o OUT");
     const Library lib = ReadLibrary(args, pos[1]);
@@ -105,7 +111,7 @@ int Extract(const CliArgs& args) {
 
 // Every record of `kind` a data file holds, in image order.
 int From(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(ValueOptions());
     const std::string out = args.option("-o");
     const auto kind = KindOf(args, "");
     if (pos.size() != 2 || out.empty() || !kind || args.option("--kind").empty())
@@ -182,7 +188,7 @@ constexpr SendWhat PatchSends[] = {
 };
 
 int Send(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(ValueOptions());
     if (pos.size() != 3)
         return Fail("usage: melkora-cli lib send FILE N [--what whole|common|mfx|chorus|reverb|tmt|splitkeys|tone:S:D]\n"
                     "         [--mode M] [--part P] [--key K] [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]");
@@ -223,7 +229,7 @@ int Send(const CliArgs& args) {
 }
 
 int Add(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(ValueOptions());
     if (pos.size() != 2)
         return Fail("usage: melkora-cli lib add FILE [--mode M] [--part P] [--key K] [--port NAME | --virtual ...]");
     const std::string path = pos[1];

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/cli.h"
+#include "app/cli_session.h"
 #include "library/cubase_script.h"
 #include "library/midnam.h"
 #include "memory/data_folder.h"
@@ -15,7 +16,8 @@
 namespace melkora {
 namespace {
 
-const std::vector<std::string> ValueOptions = {"--model", "-o", "--master", "--mode", "--part", "--key"};
+const std::vector<std::string> ValueOptions = {"--model", "-o",          "--master",       "--mode",        "--part",
+                                               "--key",   "--port",      "--virtual-load", "--virtual-save"};
 
 int Usage(const char* command, const std::string& problem) {
     std::fprintf(stderr, "melkora-cli %s: %s\n", command, problem.c_str());
@@ -33,16 +35,9 @@ std::optional<int> Number(const std::string& text) {
 // The editor as the windows start it, from the data folder; --model chooses
 // the model instead of the settings.
 bool Start(Editor& editor, const CliArgs& args, const char* command) {
-    std::string error;
-    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Usage(command, error), false;
-    for (const std::string& problem : StartUp(editor)) std::fprintf(stderr, "melkora-cli %s: %s\n", command, problem.c_str());
-    if (args.flag("--model")) {
-        const std::string model = args.option("--model");
-        if (model != "XV-88" && model != "XV-3080") return Usage(command, "unknown model '" + model + "'"), false;
-        editor.ctx.model = model;
-        editor.lists.rebuildOutputAssignList(model);
-    }
-    return true;
+    const std::string problem = StartCliEditor(editor, args, command);
+    if (!problem.empty()) Usage(command, problem);
+    return problem.empty();
 }
 
 bool Write(const char* command, const std::string& path, const std::string& text) {
@@ -91,16 +86,17 @@ void PrintInstances(const Mixer& mixer, MixerStrip strip) {
 int MixerCommand(const CliArgs& args) {
     const char* usage =
         "usage: melkora-cli mixer perf|tone|rhythm [ROW] [--master DELTA] [--mode performance|patch|rhythm]\n"
-        "       [--part 1..32] [--key 0..87] [--model XV-88|XV-3080]";
+        "       [--part 1..32] [--key 0..87] [--model XV-88|XV-3080]\n"
+        "       [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]";
     const auto pos = args.positional(ValueOptions);
     if (pos.empty() || pos.size() > 2) return Usage("mixer", usage);
     const struct {
         const char* name;
         MixerStrip strip;
-        int mode;
-    } strips[] = {{"perf", MixerStrip::Performance, PerformanceMode},
-                  {"tone", MixerStrip::Tone, PatchMode},
-                  {"rhythm", MixerStrip::Rhythm, RhythmMode}};
+        const char* mode;
+    } strips[] = {{"perf", MixerStrip::Performance, "performance"},
+                  {"tone", MixerStrip::Tone, "patch"},
+                  {"rhythm", MixerStrip::Rhythm, "rhythm"}};
     const auto* chosen = std::find_if(std::begin(strips), std::end(strips), [&](const auto& s) { return pos[0] == s.name; });
     if (chosen == std::end(strips)) return Usage("mixer", "unknown strip '" + pos[0] + "' (perf, tone or rhythm)");
     const MixerStrip strip = chosen->strip;
@@ -117,29 +113,13 @@ int MixerCommand(const CliArgs& args) {
             return Usage("mixer", "--master DELTA takes a whole number and a ROW of the tone or rhythm strip");
     }
 
-    Editor editor;
-    if (!Start(editor, args, "mixer")) return 2;
-    editor.ctx.mode = chosen->mode;
-    if (args.flag("--mode")) {
-        const std::string mode = args.option("--mode");
-        if (mode == "performance") editor.ctx.mode = PerformanceMode;
-        else if (mode == "patch") editor.ctx.mode = PatchMode;
-        else if (mode == "rhythm") editor.ctx.mode = RhythmMode;
-        else return Usage("mixer", "unknown mode '" + mode + "'");
-    }
-    const struct {
-        const char* name;
-        int lo, hi;
-        int* target;
-        int base;
-    } ints[] = {{"--part", 1, 32, &editor.ctx.currentPart, 1}, {"--key", 0, 87, &editor.ctx.currentKey, 0}};
-    for (const auto& o : ints) {
-        if (!args.flag(o.name)) continue;
-        const auto n = Number(args.option(o.name));
-        if (!n || *n < o.lo || *n > o.hi)
-            return Usage("mixer", std::string(o.name) + " takes " + std::to_string(o.lo) + ".." + std::to_string(o.hi));
-        *o.target = *n - o.base;
-    }
+    // The strip's own mode unless --mode names another.
+    CliArgs sessionArgs = args;
+    if (!args.flag("--mode")) sessionArgs.args.insert(sessionArgs.args.end(), {"--mode", chosen->mode});
+    CliSession session;
+    if (const auto [problem, status] = session.open(sessionArgs, "mixer", true); !problem.empty())
+        return Usage("mixer", problem), status;
+    Editor& editor = session.editor;
 
     Mixer mixer(editor);
     if (!row) {
@@ -149,25 +129,17 @@ int MixerCommand(const CliArgs& args) {
             std::printf("%d\t%d\t%.*s\t%d\t%d\t%d\n", r, m.offset, static_cast<int>(m.name.size()), m.name.data(), range.lo,
                         range.hi, range.ticks);
         }
-        return 0;
+        return session.close("mixer");
     }
-    std::vector<Bytes> sent;
-    editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
     mixer.chooseRow(strip, *row);
     PrintInstances(mixer, strip);
-    if (!delta) return 0;
+    if (!delta) return session.close("mixer");
+    session.sent.clear();
     mixer.pressMaster(strip);
     mixer.moveMaster(strip, mixer.strip(strip).master + *delta);
     std::printf("master\t%d\n", mixer.strip(strip).master);
     PrintInstances(mixer, strip);
-    for (const Bytes& m : sent) std::printf("%s\n", Hex(m).c_str());
-    editor.link.onSent = nullptr;
-    int status = 0;
-    for (const std::string& problem : ShutDown(editor)) {
-        std::fprintf(stderr, "melkora-cli mixer: %s\n", problem.c_str());
-        status = 1;
-    }
-    return status;
+    return session.close("mixer");
 }
 
 const CliCommand namesScript("names-script", "writes the sequencer's patch-name script (settings line 8 or -o FILE)",

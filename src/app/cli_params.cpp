@@ -5,13 +5,8 @@
 #include <map>
 
 #include "app/cli.h"
-#include "device_link/rtmidi_backend.h"
+#include "app/cli_session.h"
 #include "effects/effect_params.h"
-#include "memory/bulk_receive.h"
-#include "memory/data_files.h"
-#include "memory/data_folder.h"
-#include "memory/file_io.h"
-#include "memory/startup.h"
 #include "ground/typed_name.h"
 #include "shell/editor.h"
 #include "shell/panel_edits.h"
@@ -20,20 +15,9 @@
 namespace melkora {
 namespace {
 
-const std::vector<std::string> ValueOptions = {"--mode", "--part",  "--tone",         "--key",         "--channel",
-                                               "--model", "--port", "--virtual-load", "--virtual-save"};
-
 int Usage(const char* command, const std::string& problem) {
     std::fprintf(stderr, "melkora-cli %s: %s\n", command, problem.c_str());
     return 2;
-}
-
-// A whole decimal number, or nothing.
-std::optional<int> Number(const std::string& text) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return v;
 }
 
 std::string BlockNames() {
@@ -49,7 +33,7 @@ const ParamFamily* FamilyArg(const char* command, const std::string& name) {
 }
 
 int Texts(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(SessionOptions());
     if (pos.size() != 1)
         return Usage("texts", "usage: melkora-cli texts BLOCK|mfx:N|chorus:N|reverb:N [--model XV-88|XV-3080]");
     const std::string model = args.option("--model", "XV-88");
@@ -67,108 +51,45 @@ int Texts(const CliArgs& args) {
     for (const Row& row : family->kind->rows) {
         if (row.width == Width::Name) continue;
         const int hi = RowMax(row, lists);
-        for (int v = row.lo; v <= hi; ++v) std::printf("%d\t%d\t%s\n", row.offset, v, RowText(row, v, lists).c_str());
+        for (int v = row.lo; v <= hi; ++v)
+            if (RowOffers(row, v, lists)) std::printf("%d\t%d\t%s\n", row.offset, v, RowText(row, v, lists).c_str());
     }
     return 0;
 }
 
-struct IntOption {
-    const char* name;
-    int lo, hi;
-    int* target;
-};
-
-// The editing position an edit is made at: --mode, --part, --tone, --key, --channel.
-struct Position {
-    int mode = PerformanceMode, part = 1, tone = 1, key = 0, channel = 1;
-};
-
-std::optional<Position> ParsePosition(const CliArgs& args, const char* command) {
-    Position p;
-    const std::string modeName = args.option("--mode", "performance");
-    if (modeName == "patch") p.mode = PatchMode;
-    else if (modeName == "rhythm") p.mode = RhythmMode;
-    else if (modeName != "performance") return Usage(command, "unknown mode '" + modeName + "'"), std::nullopt;
-    const IntOption ints[] = {{"--part", 1, 32, &p.part}, {"--tone", 1, 4, &p.tone}, {"--key", 0, 87, &p.key},
-                              {"--channel", 1, 16, &p.channel}};
-    for (const IntOption& o : ints) {
-        if (!args.flag(o.name)) continue;
-        const auto n = Number(args.option(o.name));
-        if (!n || *n < o.lo || *n > o.hi)
-            return Usage(command, std::string(o.name) + " takes " + std::to_string(o.lo) + ".." + std::to_string(o.hi)),
-                   std::nullopt;
-        *o.target = *n;
-    }
-    return p;
-}
-
-void SetPosition(Editor& editor, const Position& p) {
-    editor.ctx.mode = p.mode;
-    editor.ctx.currentPart = p.part - 1;
-    editor.ctx.currentTone = p.tone - 1;
-    editor.ctx.currentSKey = p.key;
-    editor.ctx.currentKey = p.key;
-}
-
 int Set(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(SessionOptions());
     if (pos.size() != 3)
         return Usage("set", "usage: melkora-cli set BLOCK OFFSET VALUE [--mode performance|patch|rhythm] [--part 1..32]\n"
-                            "       [--tone 1..4] [--key 0..87] [--channel 1..16] [--port NAME | --virtual\n"
-                            "       [--virtual-load FILE] [--virtual-save FILE]]");
+                            "       [--tone 1..4] [--key 0..87] [--channel 1..16] [--model XV-88|XV-3080]\n"
+                            "       [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]");
     const ParamFamily* family = FamilyArg("set", pos[0]);
     if (!family) return 2;
-    const auto offset = Number(pos[1]);
+    const auto offset = CliNumber(pos[1]);
     const Row* row = offset ? family->kind->row(*offset) : nullptr;
     // A name row takes text: the name, as a rename box takes it.
     const bool naming = row && row->width == Width::Name && family->applyName;
     if (!row || (row->width == Width::Name && !naming))
         return Usage("set", "offset '" + pos[1] + "' is not a parameter of " + pos[0] + " (see melkora-cli texts " + pos[0] + ")");
-    const auto value = naming ? std::optional<int>(0) : Number(pos[2]);
+    const auto value = naming ? std::optional<int>(0) : CliNumber(pos[2]);
     const auto name = naming ? TypedName(pos[2]) : std::nullopt;
-    if (naming && !name) return Usage("set", "a name takes printable ASCII characters (32..126) only");
+    if (naming && !name) return Usage("set", "a name takes printable ASCII characters (32..126) and accented letters only");
 
-    const auto position = ParsePosition(args, "set");
-    if (!position) return 2;
-    const auto [mode, part, tone, key, channel] = *position;
-    const bool useVirtual = args.flag("--virtual");
-    const std::string portName = args.option("--port");
-    const std::string load = args.option("--virtual-load"), save = args.option("--virtual-save");
-    if (useVirtual && !portName.empty()) return Usage("set", "use either --port or --virtual");
-    if (!useVirtual && (!load.empty() || !save.empty())) return Usage("set", "--virtual-load and --virtual-save need --virtual");
-    std::optional<FileKind> saveKind;
-    if (!save.empty()) {
-        const auto dot = save.rfind('.');
-        saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
-        if (!saveKind) return Usage("set", "cannot tell the data file kind of '" + save + "' from its extension");
+    CliSession session;
+    if (const auto [problem, status] = session.open(args, "set", true); !problem.empty()) {
+        std::fprintf(stderr, "melkora-cli set: %s\n", problem.c_str());
+        return status;
     }
-
-    RtMidiBackend hardware;
-    Editor editor;
-    std::string error;
-    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Usage("set", error);
-    for (const std::string& problem : StartUp(editor)) std::fprintf(stderr, "melkora-cli set: %s\n", problem.c_str());
-    // The range depends on the model the data folder's settings chose.
+    Editor& editor = session.editor;
+    // The range depends on the model (--model, or the data folder's settings).
     if (!naming && (!value || *value < row->lo || *value > RowMax(*row, editor.lists)))
         return Usage("set", "value '" + pos[2] + "' is outside " + std::to_string(row->lo) + ".." +
                                 std::to_string(RowMax(*row, editor.lists)) + " for offset " + pos[1] + " of " + pos[0]);
+    if (!naming && !RowOffers(*row, *value, editor.lists))
+        return Usage("set", "value " + pos[2] + " is not offered for offset " + pos[1] + " of " + pos[0] +
+                                " (see melkora-cli texts " + pos[0] + ")");
 
-    if (useVirtual || !portName.empty()) {
-        if (!load.empty()) {
-            const auto bytes = ReadFileBytes(load, &error);
-            if (!bytes) return Usage("set", "cannot read " + load + ": " + error);
-            if (!editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
-                return Usage("set", load + " is not a data file (" + std::to_string(bytes->size()) + " bytes)");
-        }
-        if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
-        const std::string name = useVirtual ? VirtualInstrument::PortName : portName;
-        if (!OpenInstrumentPorts(editor, name, &error)) {
-            std::fprintf(stderr, "melkora-cli set: %s\n", error.c_str());
-            return 1;
-        }
-    }
-
-    SetPosition(editor, *position);
+    // Every message the edit sends, not only its data sets.
     std::vector<Bytes> sent;
     editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
     // The text is the one the windows are shown (a wave number shows the
@@ -180,30 +101,16 @@ int Set(const CliArgs& args) {
         }
     } shown;
     editor.events.add(&shown);
-    const EditTarget target{tone - 1, key, channel - 1, part - 1};
+    const EditContext& ctx = editor.ctx;
+    const EditTarget target{ctx.currentTone, ctx.currentKey, session.channel, ctx.currentPart};
     const bool applied = naming ? family->applyName(editor, *name) : family->apply(editor, target, *offset, *value);
     editor.events.remove(&shown);
-    if (!applied) return Usage("set", "the value was not accepted");
     editor.link.onSent = nullptr;
+    if (!applied) return Usage("set", "the value was not accepted");
     const auto text = shown.texts.find(family->shownAt ? family->shownAt(editor, *offset) : *offset);
     std::printf("%s\n", text != shown.texts.end() ? text->second.c_str() : RowText(*row, *value, editor.listSource).c_str());
-    for (const Bytes& m : sent) std::printf("%s\n", Hex(m, " ").c_str());
-    if (useVirtual) {
-        RunUntilQuiet(editor, true, std::chrono::milliseconds(500));
-        if (saveKind) {
-            const Bytes content = BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind);
-            if (!WriteFileAtomic(save, std::span<const std::uint8_t>(content), &error)) {
-                std::fprintf(stderr, "melkora-cli set: cannot write %s: %s\n", save.c_str(), error.c_str());
-                return 1;
-            }
-        }
-    }
-    int status = 0;
-    for (const std::string& problem : ShutDown(editor)) {
-        std::fprintf(stderr, "melkora-cli set: %s\n", problem.c_str());
-        status = 1;
-    }
-    return status;
+    session.sent = sent;
+    return session.close("set");
 }
 
 // Bytes from hexadecimal digits, two per byte, each at most 7F.
@@ -222,7 +129,7 @@ std::optional<Bytes> HexBytes(const std::string& text) {
 // Edits turned on the virtual instrument's panel, received by the editor as
 // from the wire: what became of each parameter, and what the editor sent.
 int Panel(const CliArgs& args) {
-    const auto pos = args.positional(ValueOptions);
+    const auto pos = args.positional(SessionOptions());
     const char* usage = "usage: melkora-cli panel ADDR DATA [ADDR DATA ...] [--mode M] [--part N] [--tone N] [--key K]\n"
                         "       --virtual [--virtual-load FILE] [--virtual-save FILE]";
     if (pos.empty() || pos.size() % 2 != 0 || !args.flag("--virtual")) return Usage("panel", usage);
@@ -234,30 +141,17 @@ int Panel(const CliArgs& args) {
         if (!data) return Usage("panel", "'" + pos[i + 1] + "' is not data bytes 00..7F in hex digits");
         edits.push_back({{(*address)[0], (*address)[1], (*address)[2], (*address)[3]}, *data});
     }
-    const auto position = ParsePosition(args, "panel");
-    if (!position) return 2;
-    const std::string load = args.option("--virtual-load"), save = args.option("--virtual-save");
-    std::optional<FileKind> saveKind;
-    if (!save.empty()) {
-        const auto dot = save.rfind('.');
-        saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
-        if (!saveKind) return Usage("panel", "cannot tell the data file kind of '" + save + "' from its extension");
-    }
 
-    Editor editor;
-    std::string error;
-    if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Usage("panel", error);
-    for (const std::string& problem : StartUp(editor)) std::fprintf(stderr, "melkora-cli panel: %s\n", problem.c_str());
-    if (!load.empty()) {
-        const auto bytes = ReadFileBytes(load, &error);
-        if (!bytes || !editor.virtualXV.LoadDataFile(*bytes, editor.ctx))
-            return Usage("panel", "cannot load " + load + (bytes ? " (not a data file)" : ": " + error));
+    CliSession session;
+    if (const auto [problem, status] = session.open(args, "panel"); !problem.empty()) {
+        std::fprintf(stderr, "melkora-cli panel: %s\n", problem.c_str());
+        return status;
     }
-    if (!OpenInstrumentPorts(editor, VirtualInstrument::PortName, &error)) {
-        std::fprintf(stderr, "melkora-cli panel: %s\n", error.c_str());
-        return 1;
-    }
-    SetPosition(editor, *position);
+    Editor& editor = session.editor;
+    // The instrument's panel turns only what its memory holds.
+    for (const auto& [address, data] : edits)
+        if (!editor.virtualXV.read(address, static_cast<int>(data.size())))
+            return Usage("panel", "the instrument holds no parameter at " + Hex(address, ""));
 
     struct Shown : ViewListener {
         std::map<int, std::string> texts;  // by buffer image offset
@@ -267,8 +161,6 @@ int Panel(const CliArgs& args) {
         void messageLine(const std::string& text) override { std::printf("%s\n", text.c_str()); }
     } shown;
     editor.events.add(&shown);
-    std::vector<Bytes> sent;
-    editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
     // What the editor's timer does with the queue, reported as it goes.
     editor.dispatcher.onTimerPara = [&] {
         auto& queue = editor.dispatcher.parameterQueue;
@@ -290,21 +182,10 @@ int Panel(const CliArgs& args) {
         }
     };
     for (const auto& [address, data] : edits) editor.virtualXV.PanelEdit(address, data);
-    RunUntilQuiet(editor, true, std::chrono::milliseconds(500));
+    session.runUntil(std::chrono::milliseconds(500));
     editor.dispatcher.onTimerPara();  // the editor's 1 ms timer, which nothing runs here
     editor.events.remove(&shown);
-    editor.link.onSent = nullptr;
-    for (const Bytes& m : sent) std::printf("%s\n", Hex(m, " ").c_str());
-    if (saveKind && !WriteFileAtomic(save, BuildDataFile(editor.virtualXV.memory, editor.ctx, *saveKind), &error)) {
-        std::fprintf(stderr, "melkora-cli panel: cannot write %s: %s\n", save.c_str(), error.c_str());
-        return 1;
-    }
-    int status = 0;
-    for (const std::string& problem : ShutDown(editor)) {
-        std::fprintf(stderr, "melkora-cli panel: %s\n", problem.c_str());
-        status = 1;
-    }
-    return status;
+    return session.close("panel");
 }
 
 const CliCommand textsCommand("texts",

@@ -6,6 +6,7 @@
 #include "memory/data_files.h"
 #include "memory/settings.h"
 #include "shell/editor.h"
+#include "shell/modes.h"
 
 #ifndef MELKORA_VERSION_MAJOR
 #define MELKORA_VERSION_MAJOR 1
@@ -48,7 +49,7 @@ std::string ImageSuffix(const std::string& model) {
 std::string BufferImageFileName(const std::string& model) { return "buff" + ImageSuffix(model) + ".dat"; }
 std::string UserImageFileName(const std::string& model) { return "user" + ImageSuffix(model) + ".dat"; }
 
-std::vector<std::string> StartUp(Editor& editor) {
+std::vector<std::string> StartUp(Editor& editor, const std::string& model) {
     std::vector<std::string> problems;
     std::string error;
     if (editor.dataFolder.empty()) {
@@ -57,7 +58,8 @@ std::vector<std::string> StartUp(Editor& editor) {
         problems.push_back("No data folder: settings and memory images are not kept");
     } else if (!ReadSettings(editor.dataFolder, {editor.settings, editor.ports, editor.boards}, &error))
         problems.push_back("Could not create " + JoinPath(editor.dataFolder, SettingsFileName) + ": " + error);
-    editor.ctx.model = ModelFromSettings(editor.settings);
+    editor.ctx.model = model.empty() ? ModelFromSettings(editor.settings) : model;
+    editor.fileParts = FilePartsFor(editor.ctx.model);
     editor.images.Reset();  // zero images, default keyboard block in set 64
     editor.lastDataPath = {};
     const std::string& folder = editor.dataFolder;

@@ -37,7 +37,9 @@ std::filesystem::path SampleListPath(const Editor& editor);
 // the model and the name catalogues. Installs `editor.writeSettings`.
 // Returns the problems worth telling the user (a settings file that could
 // not be recreated, an image file that exists but could not be read).
-std::vector<std::string> StartUp(Editor& editor);
+// `model` ("XV-88" or "XV-3080"), when given, is chosen instead of the
+// settings' model, before its images are read.
+std::vector<std::string> StartUp(Editor& editor, const std::string& model = {});
 
 // The data-file path of a command line: nothing for fewer than 5
 // characters; surrounding double quotes removed.

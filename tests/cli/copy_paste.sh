@@ -36,6 +36,10 @@ out=$("$cli" copy patch-tone --tone 1 --to-tone 3 --mode patch --virtual --data-
 grep -q '^F0 41 10 00 10 12 1F 00 24 00 ' <<<"$out" || fail "the tone was not pasted to 1F 00 24 00: $out"
 [ "$(tail -n 1 <<<"$out")" = $'CLIPBOARD\t\t137' ] || fail "copy patch-tone printed last: $(tail -n 1 <<<"$out")"
 
+# The tone mix table has no name; --model is taken as by every command.
+out=$("$cli" copy patch-tmt --mode patch --model XV-3080 --virtual --data-dir "$work/d")
+[ "$(tail -n 1 <<<"$out")" = $'CLIPBOARD\t\t41' ] || fail "copy patch-tmt printed last: $(tail -n 1 <<<"$out")"
+
 # Rhythm key 10 pasted into key 60 of the rhythm-mode set (buffer slot 32).
 out=$("$cli" copy rhythm-key --key 10 --to-key 60 --mode rhythm --virtual --virtual-save "$work/r.xvb" --data-dir "$work/d")
 grep -q '^F0 41 10 00 10 12 1F 11 08 00 ' <<<"$out" || fail "the key was not pasted to 1F 11 08 00"

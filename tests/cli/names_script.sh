@@ -72,8 +72,15 @@ grep -qxF $'master\t74' <<<"$out" || fail "the master: $out"
 [ "$(grep -c '^F0 41 10 00 10 12 1F 00 2[0246] 49 0A ' <<<"$out")" = 4 ] || fail "the four messages: $out"
 # The edits were kept: a second look shows them, sending nothing.
 [ "$("$cli" mixer tone "$row" --data-dir "$d")" = $'1\t10\t10\n2\t10\t10\n3\t10\t10\n4\t10\t10' ] || fail "not kept"
+# With a MIDI choice the master move reaches the instrument.
+"$cli" mixer tone "$row" --master 5 --virtual --virtual-save "$work/m.xvb" --data-dir "$d" >/dev/null
+cutoff=$((2028 + 32 * 2004 + 400 + 73))  # tone 1's cutoff in the patch-mode patch; a tone is 137 bytes
+for t in 0 1 2 3; do
+  [ "$(od -An -tu1 -j $((cutoff + 137 * t)) -N1 "$work/m.xvb" | tr -d ' ')" = 15 ] || fail "the instrument lacks tone $((t + 1))'s cutoff"
+done
 
-for args in "nothing" "tone 121" "perf 3 --master 4" "tone 0 --master x" "rhythm 0 --key 88"; do
+for args in "nothing" "tone 121" "perf 3 --master 4" "tone 0 --master x" "rhythm 0 --key 88" "tone 0 --port" \
+            "tone 0 --virtual-load $work/none.xvb --virtual"; do
   set +e
   "$cli" mixer $args --data-dir "$d" >/dev/null 2>&1; status=$?
   set -e

@@ -17,7 +17,12 @@ expected=$' Syx: 1F,0,22,49,A,6C,F7,\nstored\t66766\t0A\n Syx: 0,0,0,E,55,40,3,5
 [ "$out" = "$expected" ] || fail "tone 1 current printed: $out"
 [ "$(od -An -tu1 -j 66766 -N1 "$work/d/buffx88.dat" | tr -d ' ')" = 10 ] || fail "the buffer image lacks the stored cutoff"
 
-for args in "1F00224 64" "1F002249 80" "1F002249 6" "1F002249"; do
+# The second system block is known but not kept: the message, then ignored.
+out=$("$cli" panel 00000200 05 --virtual --data-dir "$work/d")
+[ "$out" = $' Syx: 0,0,2,0,5,79,F7,\nignored' ] || fail "a second system block parameter printed: $out"
+
+# Addresses the instrument does not hold (tone 5, key 88, part 33, past a block) are refused too.
+for args in "1F00224 64" "1F002249 80" "1F002249 6" "1F002249" "1F002849 64" "1F114000 01" "1000207F 01" "1F000060 01"; do
   set +e
   "$cli" panel $args --virtual --data-dir "$work/d" >/dev/null 2>&1; status=$?
   set -e

@@ -41,6 +41,14 @@ out=$("$cli" set perf-common 17 64 --virtual --virtual-save "$work/c.xvb" --data
 [ "$out" = $'FULL\nF0 41 10 00 10 12 10 00 00 11 40 1F F7' ] || fail "set perf-common printed: $out"
 [ "$(held "$work/c.xvb" $((447 + 17)) 1)" = 64 ] || fail "the instrument holds another voice reserve"
 
+# The effect edits follow the stored performance: with MFX 1's source on
+# part 10, which plays a user rhythm set, they go to that rhythm set.
+printf '\x56\x00\x00' | dd of="$work/d/buffx88.dat" bs=1 seek=$((447 + 525 + 33 * 9 + 4)) conv=notrunc 2>/dev/null
+out=$("$cli" set perf-common 48 10 --data-dir "$work/d")
+[ "$out" = $' PART 10\nF0 41 10 00 10 12 10 00 00 30 0A 36 F7' ] || fail "set perf-common 48 printed: $out"
+out=$("$cli" set mfx-common 1 100 --mode performance --part 1 --data-dir "$work/d")
+[[ "$(sed -n 2p <<<"$out")" == "F0 41 10 00 10 12 13 30 02 01 64 "* ]] || fail "the MFX edit went elsewhere: $out"
+
 before=$(md5sum "$work/d/buffx88.dat")
 for args in "perf-part 15 129" "perf-part 31 7" "perf-part 21 60" "perf-part 4 87" "perf-part 16 0" "perf-part 7 1 --part 33" \
             "perf-midi 11 5" "perf-midi 0 1 --channel 17" "perf-common 16 65" "perf-common 13 17" "perf-common 0 65"; do

@@ -35,7 +35,11 @@ out=$("$cli" set patch-tone 44 28 --mode patch --tone 3 --data-dir "$work/d")
 [ "$(head -1 <<<"$out")" = "0028 SA Rhodes 1A" ] || fail "set patch-tone 44 printed: $out"
 
 before=$(md5sum "$work/d/buffx88.dat")
-for args in "patch-tone 3 31" "patch-tone 11 0" "patch-tone 0 1 --tone 5" "no-such-block 0 0" "patch-common 1 1" "patch-common 14 x"; do
+# --model chooses the model's ranges and blocks for this command.
+out=$("$cli" set patch-tone 17 9 --mode patch --model XV-3080 --data-dir "$work/d3")
+[ "$(sed -n 1p <<<"$out")" = "OUT 6" ] || fail "set patch-tone 17 9 --model XV-3080 printed: $out"
+for args in "patch-tone 3 31" "patch-tone 11 0" "patch-tone 0 1 --tone 5" "no-such-block 0 0" "patch-common 1 1" "patch-common 14 x" \
+            "patch-tone 17 9" "perf-keyboard 2 14 --model XV-3080" "patch-tone 17 1 --model XV-5080"; do
   set +e
   msg=$("$cli" set $args --data-dir "$work/d" 2>&1 >/dev/null); status=$?
   set -e
