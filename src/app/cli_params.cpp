@@ -168,7 +168,10 @@ int Panel(const CliArgs& args) {
             const Bytes q = std::move(queue.front());
             queue.pop_front();
             shown.texts.clear();
-            for (const PanelOutcome& o : ApplyParameter(editor, q)) {
+            auto outcomes = ApplyParameter(editor, q);
+            // The second system block is not kept from the instrument: ignored.
+            if (outcomes.empty()) outcomes.push_back(PanelOutcome{});
+            for (const PanelOutcome& o : outcomes) {
                 const std::string bytes = Hex(o.bytes, "");
                 switch (o.kind) {
                     case PanelOutcome::Applied:

@@ -210,8 +210,8 @@ std::vector<PanelOutcome> ApplyParameter(Editor& editor, std::span<const std::ui
                         (a1 == 0x1F && (a2 == 0x00 || a2 == 0x10 || a2 == 0x11));
     const auto where = routed ? DecodeAddress(address) : std::nullopt;
     if (!where) return {PanelOutcome{}};
-    // The second system block is known but not kept from the instrument.
-    if (where->ref.area == Area::System && where->ref.block == block::SysBlock2) return {PanelOutcome{}};
+    // The second system block is known but not kept from the instrument: nothing to do.
+    if (where->ref.area == Area::System && where->ref.block == block::SysBlock2) return {};
     // Never past the block the address names.
     auto data = q.subspan(4, q.size() - 6);
     data = data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(where->size - where->offset)));

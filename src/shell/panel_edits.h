@@ -24,8 +24,8 @@ struct PanelOutcome {
 
 // Applies one queued text (a1 a2 a3 a4, data, checksum, F7) with the display
 // flag set and shows it on the message line; returns what became of each
-// parameter it carries (the second system block, which is only ever taken
-// from files, is ignored).
+// parameter it carries (nothing for the second system block, which is only
+// ever taken from files).
 std::vector<PanelOutcome> ApplyParameter(Editor& editor, std::span<const std::uint8_t> queued);
 
 // Applies every queued text, oldest first, and empties the queue.

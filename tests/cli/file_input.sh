@@ -41,8 +41,8 @@ refused "convert cut.syx" "$cli" convert "$work/cut.syx" "$work/cut.xvt" --kind 
 grep -q "truncated message" "$work/err" || fail "--partial did not name the damage: $(cat "$work/err")"
 cmp -s -n 1000 "$work/p.xvt" "$work/cut.xvt" || fail "--partial lost the good messages"
 
-# A parameter of a block the editor does not keep (the second system block): reported on stderr.
-printf '\xF0\x41\x10\x00\x10\x12\x00\x00\x02\x00\x05\x79\xF7' >"$work/one.syx"
+# A parameter of a tone the instrument does not have (tone 5): reported on stderr.
+printf '\xF0\x41\x10\x00\x10\x12\x1F\x00\x28\x00\x05\x34\xF7' >"$work/one.syx"
 cat "$work/p.syx" "$work/one.syx" >"$work/both.syx"
 "$cli" convert "$work/both.syx" "$work/both.xvt" 2>"$work/err" || fail "convert both.syx failed: $(cat "$work/err")"
 grep -q "^.*both.syx: message 98 at byte [0-9]*: parameter applies nowhere, skipped$" "$work/err" ||

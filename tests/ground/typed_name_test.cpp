@@ -16,7 +16,7 @@ TEST(TypedName, PlainAsciiLeftJustifiedIntoTwelveCharactersOrRefused) {
         {"Pian\xC3\xB6", "Piano       "},                   // "Pianö"
         {"Caf\xC3\xA9 \xC5\x81\xC3\xB3""d\xC5\xBA", "Cafe Lodz   "},  // "Café Łódź"
         {"Stra\xC3\x9F""e \xC3\x86", "Strasse AE  "},       // "Straße Æ"
-        {"\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x93", "\"Hi\" -     "},
+        {"\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x93", "\"Hi\" -      "},
         {"Bass \xE2\x99\xAA", std::nullopt},                 // a note sign has no plain form
         {"Pian\xC3", std::nullopt},                          // a broken sequence
         {"Tab\tbed", std::nullopt},

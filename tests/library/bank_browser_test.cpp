@@ -168,7 +168,7 @@ TEST_F(BankBrowser, RenamingAUserEntrySendsTwelveBytesAndTheCatalogueFollows) {
         EXPECT_EQ(BankRowName(ed.catalogues, c.kind, e), c.stored);
     }
     sent.clear();
-    EXPECT_FALSE(RenameUserEntry(ed, BankKind::Patch, 5, "P\xC3\xA4" "d"));  // not ASCII: refused
+    EXPECT_FALSE(RenameUserEntry(ed, BankKind::Patch, 5, "P\xE2\x99\xAA" "d"));  // no plain form: refused
     EXPECT_FALSE(RenameUserEntry(ed, BankKind::Rhythm, 4, "Kit"));       // four user rhythm sets
     EXPECT_TRUE(sent.empty());
 }

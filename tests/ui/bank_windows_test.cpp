@@ -327,9 +327,13 @@ private slots:
         QVERIFY(w->renameBox()->isVisible());
         f.sent.clear();
         QTest::keyClicks(w->renameBox(), "K");
-        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Adiaeresis, QString::fromUtf8("ä"), {});
+        // A letter with no plain form is left out; an accented one becomes its plain letter.
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_unknown, QString::fromUtf8("\u266a"), {});
         QCOMPARE(w->renameBox()->text(), QString("K"));
         QCOMPARE(f.sentTo("40 10 00 00").size(), std::size_t(1));
+        QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Adiaeresis, QString::fromUtf8("ä"), {});
+        QCOMPARE(w->renameBox()->text(), QString("Ka"));
+        QCOMPARE(f.sentTo("40 10 00 00").size(), std::size_t(2));
     }
 
     void aPresetBankIsNotRenamed() {

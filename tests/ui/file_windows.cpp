@@ -140,7 +140,9 @@ private slots:
         QCOMPARE(recorder.messages.size(), 4);
     }
 
-    void aPartlyDamagedSyxLoadsAndTellsWhatWasSkipped() {
+    // The user is asked before the good messages of a damaged file are
+    // loaded; answered No, nothing of it is.
+    void aPartlyDamagedSyxLoadsWhenTheUserSaysSoAndTellsWhatWasSkipped() {
         QTemporaryDir dir;
         Bytes syx = BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Bytes(30, 3));
         Bytes bad = BuildDT1(0x10, {0x00, 0x00, 0x10, 0x00}, Bytes(12, 4));
@@ -150,8 +152,19 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(syx.data()), static_cast<qint64>(syx.size()));
         f.close();
+        QStringList questions;
+        bool yes = false;
+        editor->ask = [&](const std::string& q) { return questions << QString::fromStdString(q), yes; };
+        prepared.answer(dir.filePath("dump.syx"));
+        QVERIFY(!files->OpenLoadDialog(FileKind::System));
+        QCOMPARE(editor->images.BufferImage[0], std::uint8_t(0));
+        QCOMPARE(recorder.messages, QStringList{"File not Loaded"});
+        recorder.messages.clear();
+        yes = true;
         prepared.answer(dir.filePath("dump.syx"));
         QVERIFY(files->OpenLoadDialog(FileKind::System));
+        QCOMPARE(questions.size(), 2);
+        QVERIFY(questions[0].contains("message 2 at byte 42: bad checksum"));
         QCOMPARE(editor->images.BufferImage[0], std::uint8_t(3));
         QCOMPARE(editor->images.BufferImage[63], std::uint8_t(0));
         QCOMPARE(recorder.messages, QStringList{"1 message loaded, 1 problem\nmessage 2 at byte 42: bad checksum"});

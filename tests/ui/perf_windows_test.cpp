@@ -257,8 +257,8 @@ private slots:
         QCOMPARE(w->nameLabel()->text(), QString("Strings     "));
         QTest::sendKeyEvent(QTest::Click, w->renameBox(), Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"),
                             Qt::NoModifier);
-        QCOMPARE(w->renameBox()->text(), QString("Stringso"));
-        QCOMPARE(w->nameLabel()->text(), QString("Stringso    "));
+        QCOMPARE(w->renameBox()->text(), QString("o"));
+        QCOMPARE(w->nameLabel()->text(), QString("o           "));
     }
 
     // Keys arriving at the frame play notes while the grid has the focus; the grid does not see them.

@@ -143,16 +143,20 @@ private slots:
             QVERIFY2(box->isVisible(), c.name);
             f.out.sysex.clear();
             QTest::keyClicks(box, "Kit");
-            // A key beyond ASCII makes a name that is refused.
+            // A character with no plain form is left out, nothing sent for it;
+            // an accented letter is sent as its plain letter.
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("\u266a"), Qt::NoModifier);
+            QCOMPARE(box->text(), QString("Kit"));
+            QCOMPARE(f.sent(CmdDT1).size(), std::size_t{3});  // "K", "Ki", "Kit"
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Odiaeresis, QString::fromUtf8("\u00f6"), Qt::NoModifier);
-            QCOMPARE(box->text(), QString::fromUtf8("Kit\u00f6"));
+            QCOMPARE(box->text(), QString("Kito"));
             const auto sent = f.sent(CmdDT1);
-            QCOMPARE(sent.size(), std::size_t{3});  // "K", "Ki", "Kit"
-            QCOMPARE(sent.back(), DataSet(c.address, "Kit         "));
-            QCOMPARE(f.stored(c.stored, 12), std::string("Kit         "));
+            QCOMPARE(sent.size(), std::size_t{4});
+            QCOMPARE(sent.back(), DataSet(c.address, "Kito        "));
+            QCOMPARE(f.stored(c.stored, 12), std::string("Kito        "));
             QTest::keyClick(box, Qt::Key_Return);
             QVERIFY2(!box->isVisible(), c.name);
-            QCOMPARE(c.label(f)->text(), QString("Kit         "));
+            QCOMPARE(c.label(f)->text(), QString("Kito        "));
         }
     }
 

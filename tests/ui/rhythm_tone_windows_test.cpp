@@ -359,9 +359,10 @@ private slots:
         } cases[] = {
             {"Kick", "Kick        "},
             {"A much longer name", "A much longe"},
-            // Each change is passed on; one with a character beyond ASCII is refused.
-            {QString::fromUtf8("Kick\u00e9"), "Kick        "},
-            {QString::fromUtf8("\u00e9"), "Tone        "},
+            // Each change is passed on: an accented letter as its plain letter; a
+            // character with no plain form is left out.
+            {QString::fromUtf8("Kick\u00e9"), "Kicke       "},
+            {QString::fromUtf8("\u266a"), "Tone        "},
         };
         for (const auto& c : cases) {
             Fixture f;

@@ -389,7 +389,7 @@ void BankWindow::StartRename() {
 
 void BankWindow::rename(const QString& text) {
     if (!renTxt_->isVisible() || !userBankShown()) return;
-    const auto name = RenameUserEntry(editor_, kind_, renameIndex_, text.toLatin1().toStdString());
+    const auto name = RenameUserEntry(editor_, kind_, renameIndex_, text.toUtf8().toStdString());
     if (!name) return;
     // The catalogue and the grid follow through the receive path; the editor's name label too.
     showRow(renameIndex_);

@@ -49,7 +49,7 @@ bool DataFileDialogs::OpenLoadDialog(FileKind kind) {
     std::string detail;
     const bool ok = LoadDataFile(editor_, path.toStdString(), &detail);
     if (!ok) {
-        editor_.events.message("File not Loaded" + (detail.empty() ? std::string() : "\n" + detail));
+        editor_.events.message("File not Loaded");
         return false;
     }
     editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();

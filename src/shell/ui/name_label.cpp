@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolTip>
 
 #include "ground/typed_name.h"
@@ -19,6 +20,8 @@ void KeepPlainAscii(QLineEdit* box) {
         if (IsPlainName(utf8)) return;
         const int cursor = box->cursorPosition();
         const QString plain = QString::fromStdString(PlainName(utf8));
+        // Whoever listens has the typed text, which a name takes in its plain form.
+        const QSignalBlocker quiet(box);
         box->setText(plain);
         box->setCursorPosition(static_cast<int>(PlainName(typed.left(cursor).toUtf8().toStdString()).size()));
         QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), QString::fromUtf8(PlainNameNote), box);

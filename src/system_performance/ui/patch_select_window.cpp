@@ -173,7 +173,7 @@ void PatchSelectWindow::chooseRow(int row) {
 void PatchSelectWindow::rename(const QString& text) {
     const int row = renTxt_->property("tag").toInt();
     if (!renTxt_->isVisible() || bank_ != PatchBank::User || row < 0 || row >= static_cast<int>(entries_.size())) return;
-    RenameUserEntry(editor_, rhythm_ ? BankKind::Rhythm : BankKind::Patch, row, text.toLatin1().toStdString());
+    RenameUserEntry(editor_, rhythm_ ? BankKind::Rhythm : BankKind::Patch, row, text.toUtf8().toStdString());
     grid()->setCellText(row, NameColumn, rowName(entries_[row]));
 }
 
