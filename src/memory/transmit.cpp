@@ -134,6 +134,10 @@ void Transmitter::WriteUserPatch(int n, std::span<const std::uint8_t> record) {
 void Transmitter::WriteUserRhythm(int n, std::span<const std::uint8_t> record) {
     sendRecord(Area::UserRhythm, n, record, LoopBack::Common);
 }
+void Transmitter::TransmitStored(Area area, int selector) {
+    if (area == Area::KeyboardSet) sendKeyboardSet(selector, ed_.images.FetchRecord(area, selector), false);
+    else sendRecord(area, selector, ed_.images.FetchRecord(area, selector), LoopBack::None);
+}
 void Transmitter::PasteRecord(Area area, int selector, std::span<const std::uint8_t> record) {
     sendRecord(area, selector, record, LoopBack::All);
 }
