@@ -16,6 +16,7 @@
 #include "system_performance/ui/perform_window.h"
 
 using namespace melkora;
+using melkora::testing::ClickRow;
 using melkora::testing::ChooseFromNextMenu;
 using melkora::testing::Hex;
 
@@ -64,12 +65,6 @@ struct Fixture {
         }
     }
 };
-
-void ClickRow(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
 
 int RowOf(QListWidget* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
