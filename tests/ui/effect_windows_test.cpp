@@ -301,6 +301,30 @@ private slots:
         QVERIFY(w->row(7).label->isVisible());
     }
 
+    // From "REVERB" to "SRV ROOM": a slot value beyond the new type's range
+    // (High Freq Dump 17 read as Simulated Size) is held to the range,
+    // stored and sent; values inside it stay as they were.
+    void aReverbTypeChangeHoldsValuesToTheNewRanges() {
+        Fixture f;
+        f.store(EffectKind::Reverb, reverb::Type, {reverb::Reverb});
+        f.store(EffectKind::Reverb, reverb::Slot(1), Quad(100));
+        f.store(EffectKind::Reverb, reverb::Slot(2), Quad(17));
+        auto* w = f.open<ChorusReverbWindow>(ReverbWindowName);
+        f.sent.clear();
+        ClickRow(w->typeList(), reverb::SrvRoom);
+        const BlockRef target = f.ed.effects.target(EffectKind::Reverb);
+        QCOMPARE(f.dataSets(), (std::vector<std::string>{Hex(BuildDT1(0x10, BlockAddress(target, reverb::Type), Bytes{2})),
+                                                          Hex(BuildDT1(0x10, BlockAddress(target, reverb::Slot(2)), Quad(7)))}));
+        QCOMPARE(f.ed.images.FetchBlock(target.area, target.selector, target.block, 0, reverb::Slot(2), 4), Quad(7));
+        const EffectRow* size = nullptr;
+        for (int i = 0; i < 10; ++i)
+            if (w->row(i).slot == 2) size = &w->row(i);
+        QVERIFY(size);
+        QCOMPARE(size->label->text(), QString("Simulated Size"));
+        QCOMPARE(size->slider->value(), 7);
+        QCOMPARE(size->value->text(), QString("8"));
+    }
+
     void reverbOffKeepsTheCharacter() {
         Fixture f;
         f.store(EffectKind::Reverb, reverb::Type, {reverb::Reverb});
