@@ -69,7 +69,8 @@ public:
     // Reads the chosen row again from the images, sending nothing: the
     // strip is shown again or the records it shows changed.
     void reread(MixerStrip s);
-    // The strip of the current mode, re-read (on a mode change or when the panel is shown).
+    // The strip of the current mode, re-read (on a mode change or when the
+    // panel is shown); a strip without a chosen row gets its first row.
     void refresh();
 
     // The user moved instance i's slider to `value`: applied through the

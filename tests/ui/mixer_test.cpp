@@ -147,6 +147,19 @@ private slots:
         QCOMPARE(f.editor.images.FetchByte(Area::TempPerformance, 0, block::Part, 3, perf_part::OutputAssign), 13);
     }
 
+    // F6 with the mixer open: the tone strip shows its first row with the
+    // four tones' values at once, before any row was clicked.
+    void aStripShowsItsFirstRowBeforeAnyChoice() {
+        Fixture f;
+        f.storeLevels(ModeSlot, {10, 20, 30, 127});
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_F6);
+        QCOMPARE(f.editor.ctx.mode, int(PatchMode));
+        QCOMPARE(f.panel->list(MixerStrip::Tone)->currentRow(), 0);
+        QCOMPARE(f.panel->model().strip(MixerStrip::Tone).row, 0);
+        QCOMPARE(f.toneSliders(), (std::array<int, 4>{10, 20, 30, 127}));
+        QCOMPARE(f.panel->valueLabel(MixerStrip::Tone, 3)->text(), QString("127"));
+    }
+
     void masterDragMovesTheFourFromWhereTheyStood() {
         Fixture f;
         f.frame.SelectMode(2);
