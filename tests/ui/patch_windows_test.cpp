@@ -62,6 +62,25 @@ class PatchWindowsTest : public QObject {
         }
     };
 
+    // The patch windows against the built-in instrument, the frame shown.
+    struct Live {
+        Editor ed;
+        const bool connected = Connect(ed);
+        MainWindow frame{ed};
+        Live() {
+            InstallPatchWindows(ed, frame);
+            InstallToneWindows(ed, frame);
+            InstallPatchWindow(ed, frame);
+            frame.resize(1200, 900);
+            frame.show();
+        }
+        static bool Connect(Editor& ed) {
+            ed.midi.Load();
+            ed.uiQueue.runPending();
+            return true;
+        }
+    };
+
 private slots:
     void fillingShowsTheImageAndSendsNothing() {
         Fixture f;
@@ -266,16 +285,10 @@ private slots:
     // however many open windows show the tone; RECEIVE runs its progress job,
     // which asks for the whole patch and ends with nothing left to follow.
     void toneClicksAskOnceAndReceiveEndsItsChain() {
-        Editor ed;
-        ed.midi.Load();
-        ed.uiQueue.runPending();
-        MainWindow frame{ed};
-        InstallPatchWindows(ed, frame);
-        InstallToneWindows(ed, frame);
-        InstallPatchWindow(ed, frame);
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
         auto* progress = new ProgressWindow(ed, &frame);
-        frame.resize(1200, 900);
-        frame.show();
         frame.SelectMode(PatchMode);
         frame.showChild("E_Tone");
         frame.ShowPatchEditor(30);
@@ -314,9 +327,9 @@ private slots:
     // F6 with an old image in the data folder: the patch window shows the
     // tone switches and the effects the instrument holds.
     void enteringPatchModeShowsWhatTheInstrumentHolds() {
-        Editor ed;
-        ed.midi.Load();
-        ed.uiQueue.runPending();
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
         MemoryImages& inst = ed.virtualXV.memory;
         const int tmt = MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Tmt, 0);
         const int switches[] = {5, 14, 23, 32};
@@ -326,12 +339,6 @@ private slots:
         }
         inst.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 2);
         ed.images.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 0);
-        MainWindow frame{ed};
-        InstallPatchWindows(ed, frame);
-        InstallToneWindows(ed, frame);
-        InstallPatchWindow(ed, frame);
-        frame.resize(1200, 900);
-        frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
         QCOMPARE(ed.ctx.mode, int(PatchMode));
@@ -346,16 +353,10 @@ private slots:
     // reverb type turned on the instrument's panel and the chorus caption's
     // refresh of the first chorus bytes.
     void effectSummaryFollowsEditsReceivesAndRefreshes() {
-        Editor ed;
-        ed.midi.Load();
-        ed.uiQueue.runPending();
-        MainWindow frame{ed};
-        InstallPatchWindows(ed, frame);
-        InstallToneWindows(ed, frame);
-        InstallPatchWindow(ed, frame);
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
         InstallEffectWindows(ed, frame);
-        frame.resize(1200, 900);
-        frame.show();
         frame.SelectMode(PatchMode);
         Pump(ed);
         auto* patch = frame.findChild<PatchWindow*>("F_Patch");
