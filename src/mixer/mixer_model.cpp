@@ -176,6 +176,14 @@ void Mixer::refresh() {
     else reread(s);
 }
 
+void Mixer::requestShown() {
+    const MixerStrip s = MixerStripFor(editor_.ctx.mode);
+    if (strip(s).row < 0) return;
+    // The four wave slots of a rhythm key are one block: asked for once.
+    DeviceRequests::Batch once(editor_.requests);
+    for (int i = 0; i < MixerInstances(s); ++i) editor_.requests.Request(target(s, i).ref);
+}
+
 void Mixer::move(MixerStrip s, int instance, int value) {
     Strip& st = mutableStrip(s);
     if (st.row < 0 || instance < 0 || instance >= MixerInstances(s) || editor_.ctx.displayInProgress) return;

@@ -161,6 +161,7 @@ void MixerPanel::RefreshMixer() {
     for (int i = 0; i < MixerStripCount; ++i) strips_[i].widget->setVisible(i == index(shown));
     strips_[index(shown)].widget->move(0, 0);
     mixer_->refresh();
+    mixer_->requestShown();
 }
 
 bool MixerPanel::eventFilter(QObject* watched, QEvent* e) {
