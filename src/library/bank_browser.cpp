@@ -129,11 +129,11 @@ std::string BankRowCategory(const PresetCatalogues& catalogues, const ValueLists
 
 namespace {
 constexpr BankKindInfo BankKinds[] = {
-    // A patch is received whole (GM patches too): no value of the previous
-    // patch may show under the chosen one's name.
+    // A patch or rhythm set is received whole (GM sounds too): no value of
+    // the previous one may show under the chosen one's name.
     {BankKind::Patch, RecordKind::Patch, 3, "RAPTCMB", "RAPTCM"},
     {BankKind::Performance, RecordKind::Performance, 1, "RWPFCF", nullptr},
-    {BankKind::Rhythm, RecordKind::Rhythm, 5, "RARMB", nullptr},
+    {BankKind::Rhythm, RecordKind::Rhythm, 5, "RARMB", "RARM"},
 };
 }  // namespace
 

@@ -175,8 +175,8 @@ private slots:
         QCOMPARE(w->bankButton(2)->text(), QString("CARD"));
     }
 
-    // A chosen patch, GM or not, is received whole, "Auto Dp" or not; a
-    // rhythm set's head is received when "Auto Dp" is ticked.
+    // A chosen patch or rhythm set, GM or not, is received whole, "Auto Dp"
+    // or not; a performance's head is received when "Auto Dp" is ticked.
     void choosingASoundReceivesIt() {
         Fixture f;
         auto* w = f.open(BankKind::Patch, PatchMode);
@@ -197,11 +197,17 @@ private slots:
 
         auto* r = f.open(BankKind::Rhythm, RhythmMode);
         Fixture::clickCell(r->grid(), 1, 2);
-        QVERIFY(!f.progress()->isVisible());
-        Fixture::click(r->autoDisplay());
-        Fixture::clickCell(r->grid(), 2, 2);
         QVERIFY(f.progress()->isVisible());
-        QCOMPARE(f.progress()->mode(), QString("RARMB"));
+        QCOMPARE(f.progress()->mode(), QString("RARM"));
+        f.progress()->hide();
+
+        auto* p = f.open(BankKind::Performance, PerformanceMode);
+        Fixture::clickCell(p->grid(), 1, 1);
+        QVERIFY(!f.progress()->isVisible());
+        Fixture::click(p->autoDisplay());
+        Fixture::clickCell(p->grid(), 2, 1);
+        QVERIFY(f.progress()->isVisible());
+        QCOMPARE(f.progress()->mode(), QString("RWPFCF"));
     }
 
     // Against the built-in instrument: after a patch is chosen the patch
