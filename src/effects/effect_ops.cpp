@@ -204,6 +204,20 @@ bool EffectOps::ChangeChorusType(int type) {
     return true;
 }
 
+bool EffectOps::ChangeReverbType(int type) {
+    if (!ApplyReverbType(type)) return false;
+    if (ctx_.displayInProgress) return true;
+    const BlockRef ref = target(EffectKind::Reverb);
+    for (int s = 0; s < ReverbControls; ++s) {
+        const FxParam* p = FindReverbParam(type, s);
+        if (!p) continue;
+        const int stored = Decode(Width::FxQuad, images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, reverb::Slot(s), 4));
+        const int held = std::clamp(stored, 0, p->hi);
+        if (held != stored) ApplyReverbParam(type, s, held);
+    }
+    return true;
+}
+
 void EffectOps::ShowMfxSection(int start, std::span<const std::uint8_t> data) {
     data = InBlock(start, data, MfxBlockSize);
     if (data.empty()) return;

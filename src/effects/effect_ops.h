@@ -88,6 +88,11 @@ public:
     // keeps the image, the windows and the instrument in agreement.
     bool ChangeMfxType(int type);
     bool ChangeChorusType(int type);
+    // The reverb window's type list: the type shown, stored and sent; then
+    // every parameter slot whose stored value lies outside the new type's
+    // range is held to it, stored and sent, so that no value of the old
+    // type is read under the new type's rules.
+    bool ChangeReverbType(int type);
 
     // The receivers: `data` are bytes of the target block from offset
     // `start`. They are stored; while the effect's window is loaded every

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int PerfMsb = 85, PresetLsb = 64, SecondPresetLsb = 65, CardLsb = 32;
 constexpr int PerfPresetBankSize = 32, PerfCardGroup = 2, Cards = 8;
-constexpr int GmPatchMsb = 121, GmRhythmMsb = 120;
 
 // Two digits: the short rhythm banks number their sets "01".."09".
 std::string TwoDigits(int n) {
@@ -130,9 +129,11 @@ std::string BankRowCategory(const PresetCatalogues& catalogues, const ValueLists
 
 namespace {
 constexpr BankKindInfo BankKinds[] = {
-    {BankKind::Patch, RecordKind::Patch, 3, "RAPTCMB"},
-    {BankKind::Performance, RecordKind::Performance, 1, "RWPFCF"},
-    {BankKind::Rhythm, RecordKind::Rhythm, 5, "RARMB"},
+    // A patch or rhythm set is received whole (GM sounds too): no value of
+    // the previous one may show under the chosen one's name.
+    {BankKind::Patch, RecordKind::Patch, 3, "RAPTCMB", "RAPTCM"},
+    {BankKind::Performance, RecordKind::Performance, 1, "RWPFCF", nullptr},
+    {BankKind::Rhythm, RecordKind::Rhythm, 5, "RARMB", "RARM"},
 };
 }  // namespace
 
@@ -147,8 +148,6 @@ const BankKindInfo& InfoOf(RecordKind record) {
         if (k.record == record) return k;
     return BankKinds[0];
 }
-
-bool BankRowIsGm(const BankEntry& entry) { return entry.msb == GmPatchMsb || entry.msb == GmRhythmMsb; }
 
 bool SelectBankRow(Editor& editor, BankKind kind, const BankEntry& entry) {
     if (entry.msb == 0) return false;

@@ -67,12 +67,13 @@ struct BankKindInfo {
     BankKind kind;
     RecordKind record;
     int copyKind;
+    // With "Auto Dp" ticked: the job that receives a chosen sound's head.
     const char* autoDisplayJob;
+    // The job that receives a chosen sound whole, "Auto Dp" or not (none: only the head, as above).
+    const char* selectJob;
 };
 const BankKindInfo& InfoOf(BankKind kind);
 const BankKindInfo& InfoOf(RecordKind record);
-// The sound is a GM sound: its head is not received after a selection.
-bool BankRowIsGm(const BankEntry& entry);
 
 // Selects the row's sound on the instrument: a patch or rhythm set through
 // the patch selection, a performance through ShowPerfNumber. False, doing

@@ -51,12 +51,39 @@ SyxLoadResult LoadSyxIntoEditor(Editor& editor, std::span<const std::uint8_t> fi
     return r;
 }
 
-bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) {
+namespace {
+
+// Every block of every record a layout stored, shown where it shows.
+void ShowStoredRecords(Editor& editor, const FileLayout& layout) {
+    for (const FileRecord& rec : RecordsOfLayout(layout))
+        for (const BlockLayout& row : RecordLayout(LayoutOf(rec.area).record))
+            for (int i = 0; i < row.count; ++i) editor.dispatcher.ShowStoredBlock({rec.area, rec.selector, row.number, i});
+}
+
+// The record a single-record kind is loaded into in the current mode.
+std::optional<std::pair<Area, int>> SingleRecord(const EditContext& ctx, FileKind kind) {
+    switch (kind) {
+        case FileKind::SinglePatch:
+            if (ctx.mode == RhythmMode) return std::nullopt;
+            return std::pair{Area::PatchSlot, ctx.editSlot()};
+        case FileKind::SingleRhythm:
+            if (ctx.mode == PatchMode) return std::nullopt;
+            return std::pair{Area::RhythmSlot, ctx.editSlot()};
+        case FileKind::SinglePerformance: return std::pair{Area::TempPerformance, 0};
+        case FileKind::System: return std::pair{Area::System, 0};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+LoadedData LoadData(Editor& editor, const std::string& path) {
+    LoadedData out;
     std::string error;
     const auto bytes = ReadFileBytes(path, &error, LoadLimit);
     if (!bytes) {
-        if (detail) *detail = error;
-        return false;
+        out.detail = error;
+        return out;
     }
     if (LooksLikeSyx(*bytes)) {
         // Nothing is applied before the whole file is known to be sound, or
@@ -64,22 +91,76 @@ bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) 
         const SyxLoadResult check = LoadSyx(*bytes, {});
         const bool partial = !check.problems.empty();
         if (check.loaded == 0 || (partial && !(editor.ask && editor.ask(PartialSyxQuestion(path, check))))) {
-            if (detail) *detail = check.summary() + "\nNothing was loaded.";
-            return false;
+            out.detail = check.summary() + "\nNothing was loaded.";
+            return out;
         }
         const SyxLoadResult r = LoadSyxIntoEditor(editor, *bytes);
-        if (detail) *detail = r.problems.empty() && r.loaded > 0 ? std::string() : r.summary();
-        return r.loaded > 0;
+        out.loaded = r.loaded > 0;
+        out.detail = r.problems.empty() && out.loaded ? std::string() : r.summary();
+        out.what = std::to_string(r.loaded) + (r.loaded == 1 ? " message" : " messages");
+        return out;
     }
-    if (!StoreDataFile(editor.images, editor.ctx, *bytes)) {
-        if (detail)
-            *detail = bytes->empty()                    ? "empty file"
-                      : !KindForLength(bytes->size()) ? "no data file has " + std::to_string(bytes->size()) + " bytes"
-                                                      : "holds bytes above 7F, which no data file holds";
-        return false;
+    const auto layout = LayoutForLength(bytes->size(), editor.ctx);
+    if (!layout || !StoreDataFile(editor.images, editor.ctx, *bytes)) {
+        out.detail = bytes->empty() ? "empty file"
+                     : !layout      ? "no data file has " + std::to_string(bytes->size()) + " bytes"
+                                    : "holds bytes above 7F, which no data file holds";
+        return out;
     }
-    if (detail) detail->clear();
-    return true;
+    out.loaded = true;
+    out.kind = KindForLength(bytes->size());
+    out.storedNowhere = layout->empty();
+    out.what = std::string(KindDescription(*out.kind));
+    if (out.storedNowhere) {
+        out.what += editor.ctx.mode == RhythmMode ? ", not stored: rhythm mode edits no patch"
+                                                  : ", not stored: patch mode edits no rhythm set";
+        return out;
+    }
+    ShowStoredRecords(editor, *layout);
+    if (const auto record = SingleRecord(editor.ctx, *out.kind)) {
+        if (record->first != Area::System) {
+            std::string name =
+                NameText(editor.images.FetchBlock(record->first, record->second, block::Common, 0, 0, NameLength));
+            name.erase(name.find_last_not_of(' ') + 1);
+            out.what += " \"" + name + "\"";
+        }
+    }
+    return out;
+}
+
+bool LoadDataFile(Editor& editor, const std::string& path, std::string* detail) {
+    LoadedData r = LoadData(editor, path);
+    if (detail) *detail = std::move(r.detail);
+    return r.loaded;
+}
+
+LoadedSend SendRouteOf(const Editor& editor, const LoadedData& loaded) {
+    if (!loaded.loaded || !loaded.kind || loaded.storedNowhere) return LoadedSend::None;
+    if (SingleRecord(editor.ctx, *loaded.kind)) return LoadedSend::Direct;
+    // The buffer goes out as the temporary performance, which only performance mode transmits.
+    if (*loaded.kind == FileKind::Buffer && editor.ctx.mode != PerformanceMode) return LoadedSend::None;
+    return LoadedSend::TransmitChoice;
+}
+
+int TransmitChoiceOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::AllUserData: return ReceiveAllUser;
+        case FileKind::Buffer: return ReceivePerformanceBuffer;
+        case FileKind::PerformanceBank: return ReceivePerformanceBank;
+        case FileKind::PatchBank: return ReceivePatchBank;
+        case FileKind::RhythmBank: return ReceiveRhythmBank;
+        default: return ReceiveNone;
+    }
+}
+
+void SendLoadedRecord(Editor& editor, FileKind kind) {
+    const auto record = SingleRecord(editor.ctx, kind);
+    if (!record) return;
+    // Nothing sent is asked back.
+    editor.sequenceState = SeqIdle;
+    editor.transmit.TransmitStored(record->first, record->second);
+    if (kind == FileKind::SinglePerformance && editor.ctx.isXV88())
+        editor.transmit.TransmitStored(Area::KeyboardSet, TempKeyboardSet);
 }
 
 std::string PartialSyxQuestion(const std::string& path, const SyxLoadResult& check) {

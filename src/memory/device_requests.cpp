@@ -15,6 +15,7 @@ BlockRef PerformanceBlockRef(Area performanceArea, int selector, int blockNumber
 bool DeviceRequests::RequestRange(const BlockRef& ref, int offset, int size) {
     if (!IsValidBlock(ref) || size <= 0 || offset < 0) return false;
     const Address a = BlockAddress(ref, offset);
+    if (batchDepth_ > 0 && !batched_.insert({a, size}).second) return false;
     const Address s = SizeBytes(size);
     link_.RequestBlock(a[0], a[1], a[2], a[3], s[0], s[1], s[2], s[3]);
     return true;

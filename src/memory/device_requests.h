@@ -2,7 +2,9 @@
 // parameter) built on the address map.
 #pragma once
 
+#include <set>
 #include <span>
+#include <utility>
 
 #include "ground/address_map.h"
 #include "ground/edit_context.h"
@@ -39,6 +41,22 @@ public:
     void RequestModePatchRange(int blockNumber, int index, int offset, int size);
     void RequestModeRhythmRange(int blockNumber, int index, int offset, int size);
 
+    // While a batch is open, the same bytes asked for twice go out once:
+    // every open window follows a change of the edit position, and several
+    // of them may show the block that must be asked for.
+    class Batch {
+    public:
+        explicit Batch(DeviceRequests& requests) : r_(requests) { ++r_.batchDepth_; }
+        ~Batch() {
+            if (--r_.batchDepth_ == 0) r_.batched_.clear();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        DeviceRequests& r_;
+    };
+
     // One DT1 with `data` at byte `offset` of a block.
     void SendEdit(const BlockRef& ref, int offset, std::span<const std::uint8_t> data);
 
@@ -57,6 +75,8 @@ public:
 private:
     SysexLink& link_;
     const EditContext& ctx_;
+    int batchDepth_ = 0;
+    std::set<std::pair<Address, int>> batched_;  // address and size asked for in the open batch
 };
 
 // Keyboard and zone blocks of a performance live in the keyboard sets.

@@ -211,6 +211,20 @@ void Dispatcher::receiveBlock(const BlockLocation& where, std::span<const std::u
     ed_.sequencer.BlockReceived(ref);
 }
 
+void Dispatcher::ShowStoredBlock(const BlockRef& ref) {
+    if (!IsValidBlock(ref)) return;
+    const bool wasDisplaying = ed_.ctx.displayInProgress;
+    ed_.ctx.displayInProgress = true;
+    refresh(ref);
+    EffectKind kind;
+    if (EffectOfBlock(ref, kind) && !IsUserArea(ref.area)) {
+        ed_.events.blockRefreshed(ref);
+        if (ref.selector == ModeSlot && ref.area == Area::PatchSlot) showSummary(ref, kind, SummaryWindow::Patch);
+        if (ref.selector == ModeSlot && ref.area == Area::RhythmSlot) showSummary(ref, kind, SummaryWindow::Rhythm);
+    }
+    ed_.ctx.displayInProgress = wasDisplaying;
+}
+
 void Dispatcher::refresh(const BlockRef& ref) {
     const int state = ed_.sequenceState;
     if (IsUserArea(ref.area)) {
@@ -309,11 +323,12 @@ void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const s
                            (state == SeqModePatch || state == SeqModePatchHead);
     const bool modeRhythm = ref.area == Area::RhythmSlot && ref.selector == ModeSlot &&
                             (state == SeqModeRhythm || state == SeqModeRhythmHead);
-    if (modePatch || modeRhythm) {
-        const Bytes block = ed_.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, 5);
-        ed_.events.effectSummary(modePatch ? SummaryWindow::Patch : SummaryWindow::Rhythm, kind,
-                                 EffectSummaryLabels(kind, block, ed_.lists));
-    }
+    if (modePatch || modeRhythm) showSummary(ref, kind, modePatch ? SummaryWindow::Patch : SummaryWindow::Rhythm);
+}
+
+void Dispatcher::showSummary(const BlockRef& ref, EffectKind kind, SummaryWindow window) {
+    const Bytes block = ed_.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, 5);
+    ed_.events.effectSummary(window, kind, EffectSummaryLabels(kind, block, ed_.lists));
 }
 
 }  // namespace melkora

@@ -66,6 +66,11 @@ public:
     // The block decoder: address a1..a4 and the data bytes of a message.
     void DecodeBlock(const Address& address, std::span<const std::uint8_t> data);
 
+    // Shows a block already in the images (stored by a data file) in every
+    // open window that shows it, as a received block is shown; sets no
+    // status text and moves no request chain.
+    void ShowStoredBlock(const BlockRef& ref);
+
 private:
     void dispatch(const Bytes& message, std::optional<std::uint8_t> deviceId);
     void queueParameter(const Bytes& message);
@@ -75,6 +80,7 @@ private:
     void showRhythmBlock(const BlockRef& ref);
     void showPerfBlock(const BlockRef& ref);
     void effectExtras(const BlockRef& ref, int offset, std::span<const std::uint8_t> data);
+    void showSummary(const BlockRef& ref, EffectKind kind, SummaryWindow window);
     void showStatusText();
 
     Editor& ed_;

@@ -251,6 +251,10 @@ void Sequencer::patchEnd(const BlockRef& ref) {
             closeProgressWindow();
             return;
         case SeqModePatch:
+            // The whole mode patch is in: later blocks show as any other.
+            closeProgressWindow();
+            setState(SeqIdle);
+            return;
         case SeqSingle: closeProgressWindow(); return;
         case SeqBulk:
             if (ref.selector <= 30) request({Area::TempPerformance, 0, block::Part, ref.selector + 1});
@@ -313,6 +317,9 @@ void Sequencer::rhythmEnd(const BlockRef& ref) {
             closeProgressWindow();
             return;
         case SeqModeRhythm:
+            closeProgressWindow();
+            setState(SeqIdle);
+            return;
         case SeqSingle: closeProgressWindow(); return;
         default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/bank_browser.h"
 #include "patch/patch_selection.h"
 #include "shell/editor.h"
 
@@ -133,6 +134,10 @@ void Transmitter::WriteUserPatch(int n, std::span<const std::uint8_t> record) {
 }
 void Transmitter::WriteUserRhythm(int n, std::span<const std::uint8_t> record) {
     sendRecord(Area::UserRhythm, n, record, LoopBack::Common);
+}
+void Transmitter::TransmitStored(Area area, int selector) {
+    if (area == Area::KeyboardSet) sendKeyboardSet(selector, ed_.images.FetchRecord(area, selector), false);
+    else sendRecord(area, selector, ed_.images.FetchRecord(area, selector), LoopBack::None);
 }
 void Transmitter::PasteRecord(Area area, int selector, std::span<const std::uint8_t> record) {
     sendRecord(area, selector, record, LoopBack::All);
@@ -340,10 +345,13 @@ std::string Transmitter::EditedName(RecordKind kind) const {
 
 std::string Transmitter::RenameEdited(RecordKind kind, const std::string& text) {
     const std::string name = NameText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    const Bytes bytes(name.begin(), name.end());
-    const BlockRef r = EditedCommon(kind);
-    ed_.images.StoreBlock(r.area, r.selector, block::Common, 0, 0, bytes);
-    ed_.requests.SendEdit(r, 0, bytes);
+    // Through the family's own rename, so that every window showing the name follows.
+    switch (kind) {
+        case RecordKind::Patch: ed_.patch.SetPatchName(name); break;
+        case RecordKind::Rhythm: ed_.rhythm.SetRhythmName(name); break;
+        case RecordKind::Performance: ed_.perf.RenamePerformance(name); break;
+        default: break;
+    }
     return name;
 }
 
@@ -352,7 +360,9 @@ std::vector<std::string> Transmitter::LocationTexts(RecordKind kind) const {
     std::vector<std::string> texts;
     for (int n = 0; n < LayoutOf(user).selectors; ++n) {
         const std::string number = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
-        texts.push_back(number + " " + NameText(ed_.images.FetchBlock(user, n, block::Common, 0, 0, NameLength)));
+        BankEntry entry;  // the user column of the name lists
+        entry.index = n;
+        texts.push_back(number + " " + BankRowName(ed_.catalogues, InfoOf(kind).kind, entry));
     }
     return texts;
 }

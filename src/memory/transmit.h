@@ -46,6 +46,9 @@ public:
     void WriteUserKeyboardSet(int n, std::span<const std::uint8_t> set);
     void WriteUserPatch(int n, std::span<const std::uint8_t> record);
     void WriteUserRhythm(int n, std::span<const std::uint8_t> record);
+    // The record an image holds at (area, selector), as it is, nothing looped
+    // back: a loaded single patch, rhythm set, performance or system.
+    void TransmitStored(Area area, int selector);
     // A record pasted from the clipboard: the same blocks, every one looped back.
     void PasteRecord(Area area, int selector, std::span<const std::uint8_t> record);
 

@@ -169,7 +169,20 @@ void Mixer::reread(MixerStrip s) {
     tell(s, -1);
 }
 
-void Mixer::refresh() { reread(MixerStripFor(editor_.ctx.mode)); }
+void Mixer::refresh() {
+    const MixerStrip s = MixerStripFor(editor_.ctx.mode);
+    // A strip shown before any choice shows its first row, never empty sliders.
+    if (strip(s).row < 0) chooseRow(s, 0);
+    else reread(s);
+}
+
+void Mixer::requestShown() {
+    const MixerStrip s = MixerStripFor(editor_.ctx.mode);
+    if (strip(s).row < 0) return;
+    // The four wave slots of a rhythm key are one block: asked for once.
+    DeviceRequests::Batch once(editor_.requests);
+    for (int i = 0; i < MixerInstances(s); ++i) editor_.requests.Request(target(s, i).ref);
+}
 
 void Mixer::move(MixerStrip s, int instance, int value) {
     Strip& st = mutableStrip(s);

@@ -69,8 +69,12 @@ public:
     // Reads the chosen row again from the images, sending nothing: the
     // strip is shown again or the records it shows changed.
     void reread(MixerStrip s);
-    // The strip of the current mode, re-read (on a mode change or when the panel is shown).
+    // The strip of the current mode, re-read (on a mode change or when the
+    // panel is shown); a strip without a chosen row gets its first row.
     void refresh();
+    // Asks the instrument for the blocks the current mode's strip shows (the
+    // answers re-read the strip): when the panel is shown or the mode changes.
+    void requestShown();
 
     // The user moved instance i's slider to `value`: applied through the
     // family's operation, which stores and sends it. Nothing happens without

@@ -97,9 +97,9 @@ TEST_F(Sequence, ProgressJobsFollowTheirChain) {
         {"RWPF", "XV-88", [] { auto c = Performance(Area::TempPerformance, 0, true); c.resize(c.size() - 16); return c; }(), 1, SeqSingle},
         {"RWPF", "XV-3080", [] { auto c = Performance(Area::TempPerformance, 0, false); c.resize(c.size() - 16); return c; }(), 1, SeqSingle},
         {"RWPFCF", "XV-88", [] { Chain c; Add(c, Area::TempPerformance, 0, {0x00, 0x02, 0x04, 0x06}); return c; }(), 1, SeqIdle},
-        {"RAPTCM", "XV-88", Patch(Area::PatchSlot, ModeSlot, 0), 1, SeqModePatch},
+        {"RAPTCM", "XV-88", Patch(Area::PatchSlot, ModeSlot, 0), 1, SeqIdle},
         {"RAPTCMB", "XV-88", [] { Chain c; Add(c, Area::PatchSlot, ModeSlot, {0x00, 0x02, 0x04, 0x06}); return c; }(), 1, SeqIdle},
-        {"RARM", "XV-88", Rhythm(Area::RhythmSlot, ModeSlot), 1, SeqModeRhythm},
+        {"RARM", "XV-88", Rhythm(Area::RhythmSlot, ModeSlot), 1, SeqIdle},
         {"RARMB", "XV-88", [] { Chain c; Add(c, Area::RhythmSlot, ModeSlot, {0x00, 0x02, 0x04, 0x06}); return c; }(), 1, SeqIdle},
         // The current part's patch (part 5, MULTI-PARTIAL) and rhythm set (common, then the keys).
         {"RAPTCP", "XV-88", Patch(Area::PatchSlot, 4, 1), 1, SeqSingle},

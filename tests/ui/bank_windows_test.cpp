@@ -15,6 +15,7 @@
 #include "rhythm/ui/rhythm_window.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/param_panel.h"
 #include "system_performance/ui/perform_window.h"
 
 using namespace melkora;
@@ -174,20 +175,68 @@ private slots:
         QCOMPARE(w->bankButton(2)->text(), QString("CARD"));
     }
 
-    void autoDisplayReceivesTheHeadButNotForGmRows() {
+    // A chosen patch or rhythm set, GM or not, is received whole, "Auto Dp"
+    // or not; a performance's head is received when "Auto Dp" is ticked.
+    void choosingASoundReceivesIt() {
         Fixture f;
         auto* w = f.open(BankKind::Patch, PatchMode);
-        Fixture::click(w->autoDisplay());
-        QVERIFY(w->autoDisplay()->isChecked());
         Fixture::chooseListItem(w, 2, 1);
         Fixture::clickCell(w->grid(), 0, 2);
         QCOMPARE(f.sentTo("00 00 00 12").size(), std::size_t(1));
-        QVERIFY(!f.progress()->isVisible());
+        QVERIFY(f.progress()->isVisible());
+        QCOMPARE(f.progress()->mode(), QString("RAPTCM"));
+        f.progress()->hide();
+        Fixture::click(w->autoDisplay());
+        QVERIFY(w->autoDisplay()->isChecked());
         Fixture::chooseListItem(w, 1, 0);
         Fixture::clickCell(w->grid(), 3, 2);
         QVERIFY(f.progress()->isVisible());
-        QCOMPARE(f.progress()->mode(), QString("RAPTCMB"));
+        QCOMPARE(f.progress()->mode(), QString("RAPTCM"));
         QCOMPARE(f.progress()->pass(), 0);
+        f.progress()->hide();
+
+        auto* r = f.open(BankKind::Rhythm, RhythmMode);
+        Fixture::clickCell(r->grid(), 1, 2);
+        QVERIFY(f.progress()->isVisible());
+        QCOMPARE(f.progress()->mode(), QString("RARM"));
+        f.progress()->hide();
+
+        auto* p = f.open(BankKind::Performance, PerformanceMode);
+        Fixture::clickCell(p->grid(), 1, 1);
+        QVERIFY(!f.progress()->isVisible());
+        Fixture::click(p->autoDisplay());
+        Fixture::clickCell(p->grid(), 2, 1);
+        QVERIFY(f.progress()->isVisible());
+        QCOMPARE(f.progress()->mode(), QString("RWPFCF"));
+    }
+
+    // Against the built-in instrument: after a patch is chosen the patch
+    // window shows the instrument's values, not the previous patch's.
+    void aChosenPatchShowsItsOwnValues() {
+        Fixture f;
+        f.ed.midi.Load();
+        auto pump = [&f] {
+            for (int i = 0; i < 50; ++i) {
+                QCoreApplication::processEvents();
+                f.ed.uiQueue.runPending();
+            }
+        };
+        auto* w = f.open(BankKind::Patch, PatchMode);
+        f.frame.SelectMode(PatchMode);
+        pump();
+        // What the instrument now holds as its patch-mode patch: level 33, a new category.
+        const int common = MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Common, 0);
+        f.ed.virtualXV.memory.setByte(ImageId::Buffer, common + 14, 33);
+        f.ed.virtualXV.memory.setByte(ImageId::Buffer, common + 12, 5);
+        Fixture::chooseListItem(w, 1, 0);
+        Fixture::clickCell(w->grid(), 3, 2);
+        f.ed.manualScheduler.advance(10);  // the progress window's job
+        pump();
+        auto* patch = f.frame.findChild<PatchWindow*>("F_Patch");
+        QCOMPARE(patch->common()->text(14), QString("33"));
+        QCOMPARE(f.ed.images.FetchByte(Area::PatchSlot, ModeSlot, block::Common, 0, 12), std::uint8_t(5));
+        QCOMPARE(f.ed.sequenceState, int(SeqIdle));
+        QVERIFY(!f.progress()->isVisible());
     }
 
     void controlKeysOfTheGrid_data() {
@@ -213,6 +262,8 @@ private slots:
         auto* w = f.open(BankKind::Patch, PatchMode);
         if (listItem >= 0) Fixture::chooseListItem(w, 1, listItem);
         Fixture::clickCell(w->grid(), 10, 1);
+        QCOMPARE(f.progress()->mode(), QString("RAPTCM"));  // the chosen patch is received
+        f.progress()->hide();
         w->grid()->setFocus();
         QTest::keyClick(w->grid(), static_cast<Qt::Key>(key), Qt::ControlModifier);
         QCOMPARE(f.progress()->isVisible(), !job.isEmpty());
@@ -260,6 +311,7 @@ private slots:
         f.ed.link.setOutput(&out);
         auto* w = f.open(BankKind::Patch, PatchMode);
         Fixture::clickCell(w->grid(), 3, 1);
+        f.progress()->hide();  // the chosen patch's receive, unanswered here
         w->grid()->setFocus();
         QWindow* window = f.frame.windowHandle();
         out.shorts.clear();

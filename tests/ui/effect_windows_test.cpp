@@ -16,6 +16,7 @@
 #include "system_performance/ui/perform_window.h"
 
 using namespace melkora;
+using melkora::testing::ClickRow;
 using melkora::testing::ChooseFromNextMenu;
 using melkora::testing::Hex;
 
@@ -64,12 +65,6 @@ struct Fixture {
         }
     }
 };
-
-void ClickRow(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
 
 int RowOf(QListWidget* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
@@ -304,6 +299,30 @@ private slots:
         QCOMPARE(w->row(0).label->text(), QString("Delay CENTER"));
         QCOMPARE(w->row(0).value->text(), QString("n12"));
         QVERIFY(w->row(7).label->isVisible());
+    }
+
+    // From "REVERB" to "SRV ROOM": a slot value beyond the new type's range
+    // (High Freq Dump 17 read as Simulated Size) is held to the range,
+    // stored and sent; values inside it stay as they were.
+    void aReverbTypeChangeHoldsValuesToTheNewRanges() {
+        Fixture f;
+        f.store(EffectKind::Reverb, reverb::Type, {reverb::Reverb});
+        f.store(EffectKind::Reverb, reverb::Slot(1), Quad(100));
+        f.store(EffectKind::Reverb, reverb::Slot(2), Quad(17));
+        auto* w = f.open<ChorusReverbWindow>(ReverbWindowName);
+        f.sent.clear();
+        ClickRow(w->typeList(), reverb::SrvRoom);
+        const BlockRef target = f.ed.effects.target(EffectKind::Reverb);
+        QCOMPARE(f.dataSets(), (std::vector<std::string>{Hex(BuildDT1(0x10, BlockAddress(target, reverb::Type), Bytes{2})),
+                                                          Hex(BuildDT1(0x10, BlockAddress(target, reverb::Slot(2)), Quad(7)))}));
+        QCOMPARE(f.ed.images.FetchBlock(target.area, target.selector, target.block, 0, reverb::Slot(2), 4), Quad(7));
+        const EffectRow* size = nullptr;
+        for (int i = 0; i < 10; ++i)
+            if (w->row(i).slot == 2) size = &w->row(i);
+        QVERIFY(size);
+        QCOMPARE(size->label->text(), QString("Simulated Size"));
+        QCOMPARE(size->slider->value(), 7);
+        QCOMPARE(size->value->text(), QString("8"));
     }
 
     void reverbOffKeepsTheCharacter() {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QStandardPaths>
@@ -10,10 +11,16 @@
 #include "memory/ui/file_windows.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
+#include "patch/ui/envelope_windows.h"
+#include "patch/ui/patch_window.h"
+#include "patch/ui/patch_windows.h"
+#include "patch/ui/tone_windows.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
+#include "../hex_text.h"
 
 using namespace melkora;
+using melkora::testing::Hex;
 
 namespace {
 
@@ -33,6 +40,21 @@ void WriteBytes(const QString& path, qsizetype n, char value = 1) {
 // Clicks a button of the modal window once its event loop runs.
 void ClickWhenShown(QPushButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+// Answers the next question box with `button` once it is up, by a click on
+// the button; its text goes to `asked`.
+void AnswerNextQuestion(QMessageBox::StandardButton button, QStringList& asked) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, button, &asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll->stop();
+        poll->deleteLater();
+        asked << box->text();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    poll->start(5);
 }
 
 // Notes whether MIDI input events were on while each dialog was up.
@@ -220,6 +242,8 @@ private slots:
         PreparedFileDialogs frameDialogs;
         frame.setFileDialogs(&frameDialogs);
         FileWindows windows(*editor, frame);
+        QStringList asked;
+        windows.dialogs.askToSend = [&](const QString& question) { return asked << question, false; };
         QTemporaryDir dir;
         WriteBytes(dir.filePath("s.xvs"), 447, 7);
         frameDialogs.answer(dir.filePath("s.xvs"));
@@ -239,10 +263,87 @@ private slots:
 
         WriteBytes(dir.filePath("u.xbr"), 69128, 9);
         frame.dropDataFile(dir.filePath("u.xbr"));
-        QCOMPARE(frame.statusPanel(4), dir.filePath("u.xbr") + " Loaded.");
+        QCOMPARE(frame.statusPanel(4), dir.filePath("u.xbr") + " Loaded. Rhythm Bank, not sent to the instrument.");
         QCOMPARE(editor->images.UserImage[357696], std::uint8_t(9));
         frame.dropDataFile(dir.filePath("s.xvs") + ".none");
         QCOMPARE(frame.statusPanel(4), dir.filePath("s.xvs") + ".none Not Loaded.");
+        QCOMPARE(asked, (QStringList{"XV System loaded.\nSend it to the instrument now?",
+                                     "Rhythm Bank loaded.\nOpen the transmit window to send it to the instrument?"}));
+    }
+
+    // Patch mode with the patch window and the filter editor open: a single
+    // patch file shows everywhere, the status says what it was, and it is
+    // sent only when the user says yes.
+    void aLoadedPatchShowsEverywhereAndIsSentOnlyWhenWanted() {
+        MainWindow frame(*editor);
+        PreparedFileDialogs frameDialogs;
+        frame.setFileDialogs(&frameDialogs);
+        InstallPatchWindows(*editor, frame);
+        InstallToneWindows(*editor, frame);
+        InstallPatchWindow(*editor, frame);
+        FileWindows windows(*editor, frame);
+        frame.resize(1200, 900);
+        frame.show();
+        std::vector<Bytes> sent;
+        editor->link.onSent = [&](const Bytes& m) { sent.push_back(m); };
+        frame.SelectMode(PatchMode);
+        frame.ShowPatchEditor(41);
+        auto* patch = frame.findChild<PatchWindow*>("F_Patch");
+        auto* tvf = frame.findChild<EnvelopeWindow*>("E_TVF");
+        QVERIFY(patch->isVisible() && tvf->isVisible());
+        // The answers to the windows' own requests are in before the file is chosen.
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            editor->uiQueue.runPending();
+        }
+
+        Bytes record = editor->images.FetchRecord(Area::PatchSlot, ModeSlot);
+        const std::string name = "LoadTest    ";
+        std::copy(name.begin(), name.end(), record.begin());
+        const long toneAt = MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Tone, 0) -
+                            MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Common, 0);
+        record[static_cast<std::size_t>(toneAt + 73)] = 77;  // tone 1 cutoff
+        QTemporaryDir dir;
+        const QString path = dir.filePath("LoadTest.xvt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(record.data()), static_cast<qint64>(record.size()));
+        f.close();
+
+        auto loadFromMenu = [&](QMessageBox::StandardButton answer, QStringList& asked) {
+            frameDialogs.answer(path);
+            QTimer::singleShot(0, windows.load, [&] {
+                QTest::mouseClick(windows.load->box(6), Qt::LeftButton);
+                AnswerNextQuestion(answer, asked);
+                QTest::mouseClick(windows.load->okButton(), Qt::LeftButton);
+            });
+            frame.entry("mnuLoad")->trigger();
+        };
+        QStringList asked;
+        sent.clear();
+        loadFromMenu(QMessageBox::No, asked);
+        QCOMPARE(patch->nameLabel()->text(), QString::fromStdString(name));
+        QCOMPARE(tvf->slider(73)->value(), 77);
+        QCOMPARE(asked, QStringList{"Single Patch \"LoadTest\" loaded.\nSend it to the instrument now?"});
+        QCOMPARE(frame.statusPanel(4), path + " Loaded. Single Patch \"LoadTest\", not sent to the instrument.");
+        QVERIFY(sent.empty());
+
+        // Yes: the patch goes out, common, effects, tone mix table and tones, at the mode patch's addresses.
+        loadFromMenu(QMessageBox::Yes, asked);
+        QCOMPARE(frame.statusPanel(4), path + " Loaded. Single Patch \"LoadTest\", sent to the instrument.");
+        QCOMPARE(sent.size(), std::size_t(9));
+        QCOMPARE(QString::fromStdString(Hex(sent.front())).left(44), QString("F0 41 10 00 10 12 1F 00 00 00 4C 6F 61 64 54"));
+
+        // Rhythm mode edits no patch: nothing is stored, nothing offered.
+        frame.SelectMode(RhythmMode);
+        sent.clear();
+        asked.clear();
+        frameDialogs.answer(path);
+        QVERIFY(windows.dialogs.OpenLoadDialog(FileKind::SinglePatch));
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(frame.statusPanel(4),
+                 path + " Loaded. Single Patch, not stored: rhythm mode edits no patch, not sent to the instrument.");
+        QVERIFY(sent.empty());
     }
 
     void oneEditorPerDataFolder() {

@@ -147,6 +147,43 @@ private slots:
         QCOMPARE(f.editor.images.FetchByte(Area::TempPerformance, 0, block::Part, 3, perf_part::OutputAssign), 13);
     }
 
+    // F6 with the mixer open: the tone strip shows its first row with the
+    // four tones' values at once, before any row was clicked.
+    void aStripShowsItsFirstRowBeforeAnyChoice() {
+        Fixture f;
+        f.storeLevels(ModeSlot, {10, 20, 30, 127});
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_F6);
+        QCOMPARE(f.editor.ctx.mode, int(PatchMode));
+        QCOMPARE(f.panel->list(MixerStrip::Tone)->currentRow(), 0);
+        QCOMPARE(f.panel->model().strip(MixerStrip::Tone).row, 0);
+        QCOMPARE(f.toneSliders(), (std::array<int, 4>{10, 20, 30, 127}));
+        QCOMPARE(f.panel->valueLabel(MixerStrip::Tone, 3)->text(), QString("127"));
+    }
+
+    // Against the built-in instrument: the strip shows the four tones the
+    // instrument holds, not the data folder's old image.
+    void aStripShowsWhatTheInstrumentHolds() {
+        Editor editor;
+        editor.midi.Load();
+        editor.uiQueue.runPending();
+        for (int t = 0; t < 4; ++t) {
+            const std::uint8_t level = static_cast<std::uint8_t>(11 * (t + 1));
+            editor.virtualXV.memory.StoreBlock(Area::PatchSlot, ModeSlot, block::Tone, t, ToneLevel, std::span(&level, 1));
+        }
+        MainWindow frame{editor};
+        auto* panel = static_cast<MixerPanel*>(InstallMixer(editor, frame)->widget());
+        frame.resize(1180, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
+        QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(frame.entry("mnuMixer")).center());
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents();
+            editor.uiQueue.runPending();
+        }
+        for (int t = 0; t < 4; ++t) QCOMPARE(panel->slider(MixerStrip::Tone, t)->value(), 11 * (t + 1));
+    }
+
     void masterDragMovesTheFourFromWhereTheyStood() {
         Fixture f;
         f.frame.SelectMode(2);

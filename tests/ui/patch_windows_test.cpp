@@ -6,6 +6,8 @@
 
 #include "window_test_helpers.h"
 #include "device_link/sysex.h"
+#include "effects/ui/effect_windows.h"
+#include "memory/ui/progress_window.h"
 #include "patch/ui/envelope_windows.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
@@ -14,12 +16,20 @@
 #include "shell/ui/main_window.h"
 
 using namespace melkora;
+using melkora::testing::ClickRow;
 using melkora::testing::ChooseFromNextMenu;
 using melkora::testing::Hex;
 
 namespace {
 
-
+// Runs the editor's event loop and its MIDI queue until the built-in
+// instrument's answers and what they ask for are in.
+void Pump(Editor& ed) {
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents();
+        ed.uiQueue.runPending();
+    }
+}
 
 }  // namespace
 
@@ -49,6 +59,25 @@ class PatchWindowsTest : public QObject {
         void setCommonByte(int offset, int value) {
             ed.images.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Common, 0) + offset,
                               static_cast<std::uint8_t>(value));
+        }
+    };
+
+    // The patch windows against the built-in instrument, the frame shown.
+    struct Live {
+        Editor ed;
+        const bool connected = Connect(ed);
+        MainWindow frame{ed};
+        Live() {
+            InstallPatchWindows(ed, frame);
+            InstallToneWindows(ed, frame);
+            InstallPatchWindow(ed, frame);
+            frame.resize(1200, 900);
+            frame.show();
+        }
+        static bool Connect(Editor& ed) {
+            ed.midi.Load();
+            ed.uiQueue.runPending();
+            return true;
         }
     };
 
@@ -250,6 +279,138 @@ private slots:
         f.ed.ctx.currentPart = 4;
         f.frame.ShowPatchEditor(12);
         QCOMPARE(f.window("E_TonePar")->windowTitle(), QString("T:3 [Part 5] Patch Tone Parameters"));
+    }
+
+    // Against the built-in instrument: a click on a tone asks for it once,
+    // however many open windows show the tone; RECEIVE runs its progress job,
+    // which asks for the whole patch and ends with nothing left to follow.
+    void toneClicksAskOnceAndReceiveEndsItsChain() {
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
+        auto* progress = new ProgressWindow(ed, &frame);
+        frame.SelectMode(PatchMode);
+        frame.showChild("E_Tone");
+        frame.ShowPatchEditor(30);
+        auto* overview = frame.findChild<ToneOverviewWindow*>("E_Tone");
+        auto* lfo = frame.findChild<PatchEditorWindow*>("E_LFO");
+        QVERIFY(overview->isVisible() && lfo->isVisible());
+        auto pump = [&ed] { Pump(ed); };
+        pump();
+        std::vector<std::string> asked;
+        ed.link.onSent = [&](const Bytes& m) {
+            if (m.size() > 5 && m[5] == CmdRQ1) asked.push_back(Hex(m).substr(0, 29));
+        };
+        QTest::mouseClick(overview->toneButtons()->member(2), Qt::LeftButton);
+        QCOMPARE(asked, std::vector<std::string>{"F0 41 10 00 10 11 1F 00 24 00"});
+        asked.clear();
+        QTest::mouseClick(lfo->toneButtons()->member(1), Qt::LeftButton);
+        QCOMPARE(asked, std::vector<std::string>{"F0 41 10 00 10 11 1F 00 22 00"});
+        pump();
+
+        asked.clear();
+        auto* patch = frame.findChild<PatchWindow*>("F_Patch");
+        QTest::mouseClick(patch->button(0), Qt::LeftButton);
+        QVERIFY(progress->isVisible());
+        QVERIFY(asked.empty());  // the job starts on the progress window's timer
+        ed.manualScheduler.advance(10);
+        QCOMPARE(progress->labelText(), QString("Receiving..."));
+        pump();
+        // Common, MFX, chorus, reverb, tone mix table, tones 1 to 4.
+        QCOMPARE(asked.size(), std::size_t{9});
+        QCOMPARE(asked.front(), std::string("F0 41 10 00 10 11 1F 00 00 00"));
+        QCOMPARE(asked.back(), std::string("F0 41 10 00 10 11 1F 00 26 00"));
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(ed.sequenceState, int(SeqIdle));
+    }
+
+    // F6 with an old image in the data folder: the patch window shows the
+    // tone switches and the effects the instrument holds.
+    void enteringPatchModeShowsWhatTheInstrumentHolds() {
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
+        MemoryImages& inst = ed.virtualXV.memory;
+        const int tmt = MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Tmt, 0);
+        const int switches[] = {5, 14, 23, 32};
+        for (int offset : switches) {
+            inst.setByte(ImageId::Buffer, tmt + offset, 1);
+            ed.images.setByte(ImageId::Buffer, tmt + offset, 0);
+        }
+        inst.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 2);
+        ed.images.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
+        QCOMPARE(ed.ctx.mode, int(PatchMode));
+        Pump(ed);
+        auto* patch = frame.findChild<PatchWindow*>("F_Patch");
+        QVERIFY(patch->isVisible());
+        for (int offset : switches) QCOMPARE(patch->toneSwitches()->switchPanel(offset)->text(), QString("ON"));
+        QCOMPARE(patch->effectLabel(EffectKind::Chorus, 0)->text(), QString("DELAY"));
+    }
+
+    // The effect summary follows an MFX type chosen in the MFX window, a
+    // reverb type turned on the instrument's panel and the chorus caption's
+    // refresh of the first chorus bytes.
+    void effectSummaryFollowsEditsReceivesAndRefreshes() {
+        Live live;
+        Editor& ed = live.ed;
+        MainWindow& frame = live.frame;
+        InstallEffectWindows(ed, frame);
+        frame.SelectMode(PatchMode);
+        Pump(ed);
+        auto* patch = frame.findChild<PatchWindow*>("F_Patch");
+
+        QTest::mouseClick(patch->effectLabel(EffectKind::Mfx, 0), Qt::LeftButton);
+        auto* mfx = frame.findChild<MfxWindow*>("H_MFX");
+        QVERIFY(mfx->isVisible());
+        Pump(ed);
+        ClickRow(mfx->typeList(), 14);
+        QCOMPARE(patch->effectLabel(EffectKind::Mfx, 0)->text(), QString::fromStdString(ListText(ed.lists.MfxTypeList, 14)));
+
+        const BlockRef reverb{Area::PatchSlot, ModeSlot, block::Reverb, 0};
+        ed.virtualXV.PanelEdit(BlockAddress(reverb, 0), Bytes{2});
+        Pump(ed);
+        ed.manualScheduler.advance(1);  // the single-parameter receiver
+        QCOMPARE(patch->effectLabel(EffectKind::Reverb, 0)->text(), QString("SRV ROOM"));
+
+        const BlockRef chorus{Area::PatchSlot, ModeSlot, block::Chorus, 0};
+        ed.virtualXV.memory.StoreBlock(chorus.area, chorus.selector, chorus.block, 0, 0, Bytes{1, 90, 0, 0});
+        QTest::mouseClick(patch->findChild<PushPanel*>("PC_Chorusl"), Qt::LeftButton);
+        Pump(ed);
+        ed.manualScheduler.advance(1);
+        QCOMPARE(patch->effectLabel(EffectKind::Chorus, 0)->text(), QString("CHORUS"));
+        QCOMPARE(patch->effectLabel(EffectKind::Chorus, 1)->text(), QString("90"));
+    }
+
+    // A MULTI-PARTIAL patch arriving in patch mode brings its split-key list
+    // in place of the tones, and a 4-TONES patch the tones again; the split
+    // key editor names its key.
+    void aReceivedStructureBringsItsOwnView() {
+        Fixture f;
+        f.frame.SelectMode(PatchMode);
+        QVERIFY(f.frame.childVisible("E_Tone"));
+        const BlockRef common{Area::PatchSlot, ModeSlot, block::Common, 0};
+        auto receive = [&f, &common](int type) {
+            Bytes block = f.ed.images.FetchBlock(common.area, common.selector, common.block, 0, 0,
+                                                 FindBlock(RecordKind::Patch, block::Common)->size);
+            block[13] = static_cast<std::uint8_t>(type);
+            f.ed.dispatcher.DispatchIncoming(BuildDT1(0x10, BlockAddress(common), block));
+        };
+        f.sent.clear();
+        receive(1);
+        QVERIFY(!f.frame.childVisible("E_Tone"));
+        QVERIFY(f.frame.childVisible("G_Partial"));
+        QVERIFY(f.dataSets().empty());  // nothing is sent back
+        f.frame.ShowPatchEditor(51);
+        PatchEditorWindow* split = f.window("G_Split");
+        QVERIFY(split->isVisible());
+        QCOMPARE(split->keyLabel()->text(), QString("21: A0"));
+        f.frame.hideChild("G_Split");
+        f.frame.showChild("G_Partial");
+        receive(0);
+        QVERIFY(f.frame.childVisible("E_Tone"));
+        QVERIFY(!f.frame.childVisible("G_Partial"));
     }
 };
 

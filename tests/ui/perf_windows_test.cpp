@@ -380,6 +380,33 @@ private slots:
         QCOMPARE(parts->grid()->cellText(2, Lev), QString::number(level + 3));
         QCOMPARE(parts->sliderValue()->text(), parts->grid()->cellText(2, Pan));
     }
+
+    // A part's own patch or rhythm set names its row: a patch's name and
+    // category received from the instrument, a rhythm set's name; a patch
+    // received for a part that plays a rhythm set leaves the row alone.
+    void receivedNamesReachThePartRows() {
+        Fixture f;
+        PartWindow* parts = f.parts();
+        QTest::mouseClick(f.perform()->command(0), Qt::LeftButton);  // RECEIVE
+        f.runInstrument();
+        QTest::mouseClick(parts->receiveButton(), Qt::LeftButton);
+        f.runInstrument();
+        QCOMPARE(parts->grid()->cellText(9, PartWindow::TpColumn), QString("RM"));
+        const QString rhythmRowName = parts->grid()->cellText(9, 3);
+        auto send = [&f](Area area, int part, int offset, const std::string& bytes) {
+            f.ed.virtualXV.PanelEdit(BlockAddress({area, part, block::Common, 0}, offset), Bytes(bytes.begin(), bytes.end()));
+            f.runInstrument();
+            f.ed.manualScheduler.advance(1);  // the single-parameter receiver
+        };
+        send(Area::PatchSlot, 2, 0, std::string("My Lead     \x05\x00", 14));  // name, category, type
+        send(Area::RhythmSlot, 9, 0, "My Kit      ");
+        send(Area::PatchSlot, 9, 0, "Not Played  ");
+        QCOMPARE(parts->grid()->cellText(2, 3), QString("My Lead     "));
+        QCOMPARE(parts->grid()->cellText(2, 4), QString::fromStdString(ListText(f.ed.lists.PatchCategoryList, 5)));
+        QCOMPARE(parts->grid()->cellText(9, 3), QString("My Kit      "));
+        QVERIFY(rhythmRowName != parts->grid()->cellText(9, 3));
+        QCOMPARE(parts->grid()->cellText(9, 4), QString("RHYTHM"));
+    }
 };
 
 QTEST_MAIN(PerfWindowsTest)

@@ -17,6 +17,7 @@
 #include "rhythm/ui/rhythm_navigator.h"
 #include "rhythm/ui/rhythm_set_parts.h"
 #include "rhythm/ui/rhythm_window.h"
+#include "rhythm/ui/tone_overview.h"
 #include "shell/editor.h"
 #include "shell/modes.h"
 #include "shell/ui/main_window.h"
@@ -54,6 +55,17 @@ std::string Request(Bytes address, int size) {
 std::string DataSet(Bytes address, const std::string& text) {
     address.insert(address.end(), text.begin(), text.end());
     return Message(CmdDT1, address);
+}
+
+// What the rhythm set window asks for when it is shown: its common block,
+// then the name of every key of its key list.
+std::vector<std::string> KeyListRequests() {
+    std::vector<std::string> out{Request({0x1F, 0x10, 0x00, 0x00}, 18)};
+    for (int k = 0; k < 88; ++k) {
+        const Address a = BlockAddress({Area::RhythmSlot, ModeSlot, block::Key, k});
+        out.push_back(Request(Bytes(a.begin(), a.end()), 12));
+    }
+    return out;
 }
 
 // The frame with the rhythm set windows; what the editor sends is kept
@@ -191,7 +203,7 @@ private slots:
             std::vector<std::string> requests;
         };
         const Case cases[] = {
-            {"RR_Rhythm", RhythmMode, {Request({0x1F, 0x10, 0x00, 0x00}, 18)}},
+            {"RR_Rhythm", RhythmMode, KeyListRequests()},
             {"RR_ComOut", RhythmMode, {}},
             {"R_pMix", RhythmMode, {}},
             {"N_Rhythm", PerformanceMode, {Request({0x13, 0x30, 0x00, 0x00}, 18)}},
@@ -548,6 +560,43 @@ private slots:
         runInstrument(ed);
         const Bytes name = ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Common, 0, 0, 12);
         QCOMPARE(std::string(name.begin(), name.end()), std::string("Kit         "));
+    }
+
+    // Rhythm mode against the instrument: the key list names every key at
+    // once, follows a key chosen on R_Tone, and its right-click menu copies
+    // the key under the pointer, not the whole set.
+    void theKeyListNamesEveryKeyFollowsAndCopiesTheKeyPointedAt() {
+        Editor ed;
+        MainWindow frame{ed};
+        InstallRhythmSetWindows(ed, frame);
+        InstallRhythmToneWindows(ed, frame);
+        frame.resize(1400, 1000);
+        frame.show();
+        frame.SelectMode(RhythmMode);
+        runInstrument(ed);
+        auto* w = qobject_cast<RhythmWindow*>(frame.child("RR_Rhythm")->widget());
+        for (int k = 0; k < 88; ++k) QVERIFY2(!w->keyGrid()->cellText(k, 2).trimmed().isEmpty(), qPrintable(QString::number(k)));
+        QCOMPARE(w->keyGrid()->cellText(60, 2), QString("Tom Hi A5   "));
+
+        auto* tone = qobject_cast<RhythmToneOverview*>(frame.child("R_Tone")->widget());
+        QVERIFY(tone->isVisible());
+        QTest::mouseClick(tone->keys(), Qt::LeftButton, {}, tone->keys()->keyRect(81).center().toPoint() + QPoint(0, 12));
+        QCOMPARE(ed.ctx.currentKey, 60);
+        QCOMPARE(w->keyGrid()->currentRow(), 60);
+        runInstrument(ed);
+
+        Grid* grid = w->keyGrid();
+        grid->scrollTo(grid->model()->index(5, 2));
+        QStringList menu;
+        ReadNextMenu(menu);
+        RightClick(grid->viewport(), grid->visualRect(grid->model()->index(5, 2)).center());
+        QCOMPARE(menu, (QStringList{"&Copy Tone Key", "(disabled) &Paste Tone Key"}));
+        ChooseFromNextMenu("&Copy Tone Key");
+        RightClick(grid->viewport(), grid->visualRect(grid->model()->index(5, 2)).center());
+        runInstrument(ed);
+        QCOMPARE(ed.clipboard.slot(RecordKind::Rhythm, Clipboard::RhythmToneSlot).front(),
+                 ed.virtualXV.memory.FetchBlock(Area::RhythmSlot, ModeSlot, block::Key, 5, 0, 193));
+        QCOMPARE(ed.ctx.currentKey, 5);  // the key pointed at is the key chosen
     }
 
     void navigatorReceivesItsPartsSet() {

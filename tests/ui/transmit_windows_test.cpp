@@ -148,6 +148,8 @@ private slots:
         InstallPatchWindows(f.ed, *f.frame);
         InstallToneWindows(f.ed, *f.frame);
         InstallPatchWindow(f.ed, *f.frame);
+        f.ed.images.StoreBlock(Area::UserPatch, 127, block::Common, 0, 0, Bytes(12, 0));
+        f.ed.catalogues.LoadCatalogues(f.ed.images, f.ed.boards, "");  // the user name lists
         f.frame->resize(1200, 900);
         f.frame->show();
         f.frame->SelectMode(PatchMode);
@@ -162,8 +164,12 @@ private slots:
         QCOMPARE(write->windowTitle(), QString("Write Patch to XV-88"));
         QCOMPARE(write->renameBox()->toolTip(), QString("Rename"));
         QCOMPARE(write->locations()->count(), 128);
-        const std::string name16 = NameText(f.ed.images.FetchBlock(Area::UserPatch, 16, block::Common, 0, 0, 12));
+        // The name as the user name lists hold it, control characters left out.
+        std::string name16 = NameText(f.ed.images.FetchBlock(Area::UserPatch, 16, block::Common, 0, 0, 12));
+        std::erase_if(name16, [](char c) { return static_cast<unsigned char>(c) < 32; });
         QCOMPARE(write->locations()->item(16)->text(), QString::fromLatin1(("USER:017 " + name16).c_str()));
+        // A location never named (zero bytes, as in a new data folder) shows its number and no control characters.
+        QCOMPARE(write->locations()->item(127)->text(), QString("USER:128 "));
 
         std::vector<Bytes> sent;
         f.ed.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
@@ -177,6 +183,8 @@ private slots:
             QCOMPARE(QString::fromStdString(f.ed.transmit.EditedName(RecordKind::Patch)), QString(c.stored));
             const Bytes expected = BuildDT1(f.ed.link.deviceId(), {0x1F, 0, 0, 0}, Bytes(c.stored, c.stored + 12));
             QCOMPARE(sent.back(), expected);
+            // The patch window shows the new name at once.
+            QCOMPARE(patch->nameLabel()->text(), QString(c.stored));
         }
         // A character with no plain form is left out of the box, never sent.
         const std::size_t before = sent.size();

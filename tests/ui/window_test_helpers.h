@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
@@ -38,6 +39,13 @@ inline void ReadNextMenu(QStringList& into) {
         for (QAction* a : menu->actions()) into << (a->isEnabled() ? "" : "(disabled) ") + a->text();
         menu->close();
     });
+}
+
+// A click on row `row` of a list, scrolled into view first.
+inline void ClickRow(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
 // A right click at `at` of a widget, through its top-level window as a

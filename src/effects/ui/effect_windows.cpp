@@ -557,7 +557,7 @@ void ChorusReverbWindow::chooseType(int type) {
         DisplayGuard guard(editor_.ctx);
         SelectRow(characterList_, 0);
     }
-    editor_.effects.ApplyReverbType(type);
+    editor_.effects.ChangeReverbType(type);
 }
 
 void ChorusReverbWindow::ChorusTypeSet(int type) {

@@ -367,8 +367,8 @@ void BankWindow::RefreshGr() {
     const BankEntry& e = rows_[pass];
     if (!SelectBankRow(editor_, kind_, e)) return;
     if (kind_ == BankKind::Patch) selectedRow_ = pass;
-    if (autoDp_->isChecked() && !(kind_ == BankKind::Patch && BankRowIsGm(e)))
-        StartProgressJob(editor_, this, InfoOf(kind_).autoDisplayJob, 0);
+    if (const char* whole = InfoOf(kind_).selectJob) StartProgressJob(editor_, this, whole, 0);
+    else if (autoDp_->isChecked()) StartProgressJob(editor_, this, InfoOf(kind_).autoDisplayJob, 0);
 }
 
 // ---- renaming --------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -46,16 +48,34 @@ QString DataFileDialogs::run(bool save, const FileDialogRequest& request) {
 bool DataFileDialogs::OpenLoadDialog(FileKind kind) {
     const QString path = run(false, request("Load", kind));
     if (path.isEmpty()) return false;
-    std::string detail;
-    const bool ok = LoadDataFile(editor_, path.toStdString(), &detail);
-    if (!ok) {
+    const LoadedData loaded = LoadData(editor_, path.toStdString());
+    if (!loaded.loaded) {
         editor_.events.message("File not Loaded");
         return false;
     }
     editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();
     // A .syx file that loaded only in part says what was skipped.
-    if (!detail.empty()) editor_.events.message(detail);
+    if (!loaded.detail.empty()) editor_.events.message(loaded.detail);
+    ReportLoad(path, loaded);
     return true;
+}
+
+void DataFileDialogs::ReportLoad(const QString& path, const LoadedData& loaded) {
+    const std::string head = path.toStdString() + " Loaded. " + loaded.what;
+    const std::string notSent = head + ", not sent to the instrument.";
+    editor_.events.statusField(4, notSent);
+    const LoadedSend route = SendRouteOf(editor_, loaded);
+    if (route == LoadedSend::None || !askToSend) return;
+    const QString what = QString::fromStdString(loaded.what);
+    if (route == LoadedSend::Direct) {
+        if (!askToSend(what + " loaded.\nSend it to the instrument now?")) return;
+        SendLoadedRecord(editor_, *loaded.kind);
+        editor_.events.statusField(4, head + ", sent to the instrument.");
+        return;
+    }
+    if (!openTransmit || !askToSend(what + " loaded.\nOpen the transmit window to send it to the instrument?")) return;
+    openTransmit(TransmitChoiceOf(*loaded.kind));
+    editor_.events.statusField(4, head + ", not sent yet: START in the transmit window sends it.");
 }
 
 bool DataFileDialogs::SaveDataFile(FileKind kind) {
@@ -134,7 +154,16 @@ FileWindows::FileWindows(Editor& editor, MainWindow& frame)
       save(new FileWindow(FileWindow::Save, dialogs, &frame)) {
     frame.bindEntry("mnuLoad", [this] { load->SelectFile(0); });
     frame.bindEntry("mnuSave", [this] { save->SelectFile(0); });
-    frame.setDataFileLoader([&editor](const QString& path) { return LoadDataFile(editor, path.toStdString()); });
+    dialogs.askToSend = [&editor](const QString& question) { return editor.ask && editor.ask(question.toStdString()); };
+    dialogs.openTransmit = [&editor, &frame](int choice) {
+        if (QAction* transmit = frame.entry("mnuTransmit")) transmit->trigger();
+        editor.transmit.Check(choice);
+    };
+    frame.setDataFileLoader([this, &editor](const QString& path) {
+        const LoadedData loaded = LoadData(editor, path.toStdString());
+        if (loaded.loaded) dialogs.ReportLoad(path, loaded);
+        return loaded.loaded;
+    });
 }
 
 }  // namespace melkora

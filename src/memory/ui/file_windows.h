@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "memory/data_file_ops.h"
 #include "memory/data_files.h"
 #include "shell/ui/file_dialogs.h"
 
@@ -31,9 +32,19 @@ public:
     // was loaded or saved).
     FileDialogRequest request(const QString& verb, FileKind kind) const;
 
-    // Open dialog for `kind`, then LoadDataFile; "File not Loaded" when the
-    // file could not be loaded. Returns true when it was.
+    // Open dialog for `kind`, then LoadData and ReportLoad; "File not
+    // Loaded" when the file could not be loaded. Returns true when it was.
     bool OpenLoadDialog(FileKind kind);
+    // After a load: status field 4 says what the file held, and the user is
+    // asked whether to send it (a single record goes at once, a bank or the
+    // buffer through the transmit window); without `askToSend` nothing is
+    // sent, and the status says so.
+    void ReportLoad(const QString& path, const LoadedData& loaded);
+
+    // Yes (true) or no to sending what was loaded.
+    std::function<bool(const QString& question)> askToSend;
+    // Opens the transmit window with a choice checked.
+    std::function<void(int choice)> openTransmit;
     // Save dialog for `kind`, then writes its content (as .syx when that
     // suffix is chosen). A failed write is reported. Returns true when written.
     bool SaveDataFile(FileKind kind);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "library/ui/edit_menu.h"
+#include "memory/dispatcher.h"
 #include "memory/patch_structures.h"
 #include "memory/ui/write_window.h"
 #include "ground/typed_name.h"
@@ -139,10 +140,7 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         buttons_[i]->setFocusPolicy(Qt::NoFocus);
         row->addWidget(buttons_[i]);
     }
-    connect(buttons_[0], &QPushButton::clicked, this, [this] {
-        editor_.sequenceState = SeqModePatch;
-        editor_.requests.Request({Area::PatchSlot, ModeSlot, block::Common, 0});
-    });
+    connect(buttons_[0], &QPushButton::clicked, this, [this] { StartProgressJob(editor_, this, "RAPTCM", 0); });
     connect(buttons_[1], &QPushButton::clicked, this, [this] { OpenWriteWindow(this, RecordKind::Patch); });
     connect(buttons_[2], &QPushButton::clicked, this, [this] { frame_.ShowPatchEditor(1); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] { frame_.ShowPatchEditor(13); });
@@ -174,6 +172,13 @@ ValuePanel* PatchWindow::effectLabel(EffectKind kind, int i) const {
 void PatchWindow::showStructure(bool multiPartial) {
     buttons_[3]->setVisible(!multiPartial);
     toneSwitches_->parentWidget()->setVisible(!multiPartial);
+    // A patch that arrives with the other structure brings its own view:
+    // the split-key list for MULTI-PARTIAL, the tones otherwise.
+    if (!isVisible() || editor_.ctx.mode != PatchMode) return;
+    const char* shown = multiPartial ? "E_Tone" : "G_Partial";
+    if (!frame_.childVisible(shown)) return;
+    frame_.hideChild(shown);
+    frame_.showChild(multiPartial ? "G_Partial" : "E_Tone");
 }
 
 void PatchWindow::fill() {
@@ -185,17 +190,26 @@ void PatchWindow::fill() {
     toneSwitches_->fill();
     showStructure(editor_.images.FetchByte(ref.area, ref.selector, ref.block, 0, patch_common::Type) != 0);
     for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
-    const BlockRef effects[] = {{Area::PatchSlot, ModeSlot, block::Mfx, 0},
-                                {Area::PatchSlot, ModeSlot, block::Chorus, 0},
-                                {Area::PatchSlot, ModeSlot, block::Reverb, 0}};
-    const EffectKind kinds[] = {EffectKind::Mfx, EffectKind::Chorus, EffectKind::Reverb};
-    for (int k = 0; k < 3; ++k)
-        effectSummary(SummaryWindow::Patch, kinds[k],
-                      EffectSummaryLabels(kinds[k], editor_.images.FetchBlock(effects[k].area, ModeSlot, effects[k].block, 0, 0, 5),
-                                          editor_.lists));
+    for (int b : {block::Mfx, block::Chorus, block::Reverb}) showEffect(b);
+}
+
+void PatchWindow::showEffect(int blockNumber, int offset, int value) {
+    const BlockRef ref{Area::PatchSlot, ModeSlot, blockNumber, 0};
+    EffectKind kind;
+    if (!EffectOfBlock(ref, kind)) return;
+    Bytes head = editor_.images.FetchBlock(ref.area, ModeSlot, blockNumber, 0, 0, 5);
+    if (offset >= 0 && offset < static_cast<int>(head.size())) head[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+    effectSummary(SummaryWindow::Patch, kind, EffectSummaryLabels(kind, head, editor_.lists));
+}
+
+void PatchWindow::blockRefreshed(const BlockRef& ref) {
+    if (ref.area == Area::PatchSlot && ref.selector == ModeSlot) showEffect(ref.block);
 }
 
 void PatchWindow::parameterShown(const ParamShown& s) {
+    // An edit, a received value or a partial refresh of the summary's first
+    // bytes of an effect block (type, levels, outputs).
+    if (s.ref.area == Area::PatchSlot && s.ref.selector == ModeSlot && s.offset < 5) showEffect(s.ref.block, s.offset, s.value);
     if (!(s.ref == BlockRef{Area::PatchSlot, ModeSlot, block::Common, 0})) return;
     if (s.offset == patch_common::Name) patchName_->setText(QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size())));
     if (s.offset == patch_common::Type) showStructure(s.value != 0);
@@ -218,7 +232,10 @@ void PatchWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     editor_.windows.set("F_Patch", WindowActive);
     fill();
-    editor_.requests.Request({Area::PatchSlot, ModeSlot, block::Common, 0});
+    // Everything the window shows: common values, the effect summary and the tone switches.
+    editor_.sequenceState = SeqIdle;
+    for (int b : {block::Common, block::Mfx, block::Chorus, block::Reverb, block::Tmt})
+        editor_.requests.Request({Area::PatchSlot, ModeSlot, b, 0});
 }
 
 void PatchWindow::hideEvent(QHideEvent* e) {

@@ -43,6 +43,7 @@ public:
     void parameterShown(const ParamShown& shown) override;
     void selectionShown(const SelectionShown& shown) override;
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
+    void blockRefreshed(const BlockRef& ref) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +51,9 @@ protected:
 
 private:
     void showStructure(bool multiPartial);
+    // The effect summary of one effect block of the mode patch, read from
+    // the image; `offset` and `value`: a value shown before it is stored.
+    void showEffect(int blockNumber, int offset = -1, int value = 0);
     void rename(const QString& text);
 
     Editor& editor_;

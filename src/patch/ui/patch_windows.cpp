@@ -187,10 +187,16 @@ PatchEditorWindow::PatchEditorWindow(Editor& editor, const QString& name, Editor
             toneButtons_->add(b);
         }
         connect(toneButtons_, &OptionGroup::chosenChanged, this, [this](int t) {
+            DeviceRequests::Batch once(editor_.requests);
             editor_.ctx.currentTone = t;
             editor_.events.editPositionChanged();
         });
         layout->addWidget(buttons, row++, 0, 1, 2, Qt::AlignLeft);
+    }
+    if (family_.kind == &PatchSplitKeyKind) {
+        keyLabel_ = new QLabel(this);
+        keyLabel_->setObjectName("ToneNum");
+        layout->addWidget(keyLabel_, row++, 0, 1, 2, Qt::AlignLeft);
     }
     const int columns = panels.size() > 1 ? 2 : 1;
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -225,6 +231,10 @@ ParamPanel* PatchEditorWindow::panelOf(int offset) const {
 void PatchEditorWindow::fill() {
     setWindowTitle(caption());
     if (toneButtons_) toneButtons_->choose(editor_.ctx.currentTone);
+    if (keyLabel_) {
+        const int note = editor_.ctx.currentSKey + 21;
+        keyLabel_->setText(QString("%1: %2").arg(note).arg(QString::fromStdString(NoteName(note))));
+    }
     for (ParamPanel* p : panels_) p->fill();
 }
 

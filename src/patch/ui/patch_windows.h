@@ -2,6 +2,7 @@
 // editor and the tone slider editors.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -60,6 +61,8 @@ public:
     // The panel that binds `offset`; nullptr when none does.
     ParamPanel* panelOf(int offset) const;
     OptionGroup* toneButtons() const { return toneButtons_; }
+    // G_Split's key label `ToneNum` ("21: A0"); nullptr in the other windows.
+    QLabel* keyLabel() const { return keyLabel_; }
     // The block the window shows now: the common block, the current tone, split key or rhythm key.
     BlockRef shownBlock() const { return family_.block(); }
     // Caption as the mode and tone or key make it.
@@ -87,6 +90,7 @@ private:
     EditorFamily family_;
     QGridLayout* grid_;
     OptionGroup* toneButtons_ = nullptr;
+    QLabel* keyLabel_ = nullptr;
     std::vector<ParamPanel*> panels_;
 };
 

@@ -133,6 +133,7 @@ ToneOverviewWindow::ToneOverviewWindow(Editor& editor, MainWindow& frame, QWidge
 ToneOverviewWindow::~ToneOverviewWindow() { editor_.events.remove(this); }
 
 void ToneOverviewWindow::Select_Tone(int tone) {
+    DeviceRequests::Batch once(editor_.requests);
     editor_.ctx.currentTone = tone;
     editor_.events.editPositionChanged();  // fills this window and the open tone editors
     editor_.requests.Request(editor_.patch.patchBlock(block::Tone, tone));
@@ -141,6 +142,13 @@ void ToneOverviewWindow::Select_Tone(int tone) {
 void ToneOverviewWindow::fill() {
     if (editor_.ctx.mode == RhythmMode) {
         frame_.hideChild("E_Tone");
+        return;
+    }
+    // A MULTI-PARTIAL patch plays split keys, not tones: their list stands in this window's place.
+    const BlockRef common = editor_.patch.patchBlock(block::Common);
+    if (editor_.images.FetchByte(common.area, common.selector, block::Common, 0, patch_common::Type) != 0) {
+        frame_.hideChild("E_Tone");
+        frame_.showChild("G_Partial");
         return;
     }
     toneNo_->setText(QString("TONE %1").arg(editor_.ctx.currentTone + 1));

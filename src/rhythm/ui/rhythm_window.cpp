@@ -19,6 +19,7 @@
 #include "rhythm/ui/rhythm_mix.h"
 #include "rhythm/ui/rhythm_navigator.h"
 #include "rhythm/ui/rhythm_set_parts.h"
+#include "rhythm/ui/tone_key_menu.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/param_panel.h"
@@ -174,6 +175,13 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
     grid_->setMinimumHeight(18 * 22);  // 22 keys in view
     grid_->setMinimumWidth(std::max(px(KeyColumns[0] + KeyColumns[1] + KeyColumns[3]), 108) + 150 + 24);
     connect(grid_, &Grid::enterCell, this, [this](int row, int col) { enterKeyCell(row, col); });
+    // The key list's own menu copies or pastes the key under the pointer; the
+    // rest of the window keeps the whole set's menu.
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int key = grid_->rowAt(at.y());
+        if (key >= 0 && key < RhythmKeys) ShowToneKeyMenu(editor_, this, grid_->viewport()->mapToGlobal(at), key);
+    });
     layout->addWidget(grid_, 0, 1, 7, 1);
     // The left column keeps its rows together at the top; the key list takes the height.
     layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
@@ -278,6 +286,17 @@ void RhythmWindow::Set_Form() {
     }
     editor_.sequenceState = SeqIdle;
     editor_.requests.RequestModeRhythmBlock(block::Common, 0);
+    // The key list names every key as the instrument holds it, not only the keys received before.
+    for (int k = 0; k < RhythmKeys; ++k) editor_.requests.RequestRange({Area::RhythmSlot, ModeSlot, block::Key, k}, 0, NameLength);
+}
+
+void RhythmWindow::editPositionChanged() {
+    // A key chosen elsewhere (the tone editors, the navigator) is marked in the key list.
+    const int key = editor_.ctx.currentKey;
+    if (!isVisible() || editor_.ctx.mode != RhythmMode || key < 0 || key >= RhythmKeys || grid_->currentRow() == key) return;
+    DisplayGuard guard(editor_.ctx);
+    grid_->setCurrentCell(key, NameColumn);
+    grid_->scrollTo(grid_->model()->index(key, NameColumn));
 }
 
 void RhythmWindow::parameterShown(const ParamShown& s) {

@@ -55,6 +55,7 @@ public:
     void selectionShown(const SelectionShown& shown) override;
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
     void rhythmKeyName(int key, const std::string& name) override;
+    void editPositionChanged() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -5,9 +5,9 @@
 
 namespace melkora {
 
-void ShowToneKeyMenu(Editor& editor, QWidget* parent, const QPoint& globalPos) {
+void ShowToneKeyMenu(Editor& editor, QWidget* parent, const QPoint& globalPos, int key) {
     const BlockMenu menu{"mnuEditR", RecordKind::Rhythm, block::Key, "&Copy Tone Key", "&Paste Tone Key", true};
-    ShowBlockMenu(editor, parent, globalPos, menu, editor.ctx.currentKey);
+    ShowBlockMenu(editor, parent, globalPos, menu, key >= 0 ? key : editor.ctx.currentKey);
 }
 
 }  // namespace melkora

@@ -580,7 +580,9 @@ void MainWindow::showHelp() {
 void MainWindow::dropDataFile(const QString& path) {
     if (!loadDataFile_) return;
     const bool loaded = loadDataFile_(path);
-    status_->setPanelText(4, path + (loaded ? " Loaded." : " Not Loaded."));
+    // A loader that reported what the file held has said " Loaded." already.
+    if (!loaded || !status_->panelText(4).startsWith(path + " Loaded."))
+        status_->setPanelText(4, path + (loaded ? " Loaded." : " Not Loaded."));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {

@@ -122,6 +122,8 @@ void MixerPanel::buildStrip(MixerStrip s, const char* name, const char* listName
     w.list->setGeometry(px(listLeft), px(LabelTop), px(listWidth) + 22, px(ValueTop + RowHeight));
     w.list->installEventFilter(this);
     connect(w.list, &Grid::enterCell, this, [this, s](int row, int) { mixer_->chooseRow(s, row); });
+    // A click on the row already chosen reads it again.
+    connect(w.list, &QTableWidget::cellClicked, this, [this, s](int row, int) { mixer_->chooseRow(s, row); });
     w.widget->setGeometry(0, 0, px(listLeft + listWidth) + 30, px(PanelHeight));
 }
 
@@ -150,6 +152,8 @@ void MixerPanel::showStrip(MixerStrip s, int instance) {
     }
     for (int i = 0; i < static_cast<int>(w.sliders.size()); ++i) place(i);
     if (w.master) w.master->show(st.master);
+    // The list marks the row the sliders show.
+    if (st.row >= 0 && w.list->currentRow() != st.row) w.list->setCurrentCell(st.row, 0);
 }
 
 void MixerPanel::RefreshMixer() {
@@ -157,6 +161,7 @@ void MixerPanel::RefreshMixer() {
     for (int i = 0; i < MixerStripCount; ++i) strips_[i].widget->setVisible(i == index(shown));
     strips_[index(shown)].widget->move(0, 0);
     mixer_->refresh();
+    mixer_->requestShown();
 }
 
 bool MixerPanel::eventFilter(QObject* watched, QEvent* e) {

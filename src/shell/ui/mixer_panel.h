@@ -36,7 +36,8 @@ public:
     ParamSlider* slider(MixerStrip s, int instance) const;
     ValuePanel* valueLabel(MixerStrip s, int instance) const;
 
-    // Shows the strip of the current mode at the top-left, re-read from the images.
+    // Shows the strip of the current mode at the top-left, re-read from the
+    // images, and asks the instrument for the blocks it shows.
     void RefreshMixer();
 
 protected:

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "system_performance/ui/part_menu.h"
@@ -22,6 +23,7 @@ static_assert(std::size(ColumnOffsets) == PartWindow::Columns - PartWindow::Firs
 
 const char* const PatchHeadings[] = {"", "Bank", "Prg", "Patch Name", "Category", "Tp"};
 constexpr int PatchColumnWidths[] = {28, 44, 36, 104, 100, 28};
+constexpr int NameColumn = 3;  // "Patch Name", then "Category"
 constexpr int ParamColumnWidth = 40;
 
 // Offsets described and edited with the slider; 2, 3 and 32 only show their values.
@@ -200,7 +202,24 @@ void PartWindow::openPartEditor() {
     else frame_.ShowPatchEditor(0);
 }
 
+void PartWindow::showSoundOfPart(const ParamShown& s) {
+    const int part = s.ref.selector;
+    if (s.ref.block != block::Common || part < 0 || part >= PerfShownParts) return;
+    const bool rhythm = s.ref.area == Area::RhythmSlot;
+    const int msb = editor_.images.FetchByte(Area::TempPerformance, 0, block::Part, part, perf_part::BankMsb);
+    if (PlaysRhythm(msb) != rhythm) return;
+    const QString text = QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size()));
+    if (s.offset == patch_common::Name) setSoundCell(part, NameColumn, text);
+    if (!rhythm && s.offset == patch_common::Category) setSoundCell(part, NameColumn + 1, text);
+}
+
+void PartWindow::setSoundCell(int part, int column, const QString& text) {
+    grid_->setCellText(part, column, text);
+    if (part == editor_.ctx.currentPart && overlaysShown() && column < Overlays) overlays_[column]->setText(text + " ");
+}
+
 void PartWindow::parameterShown(const ParamShown& s) {
+    if (s.ref.area == Area::PatchSlot || s.ref.area == Area::RhythmSlot) return showSoundOfPart(s);
     if (s.ref.area != Area::TempPerformance || s.ref.block != block::Part || s.ref.index >= PerfShownParts) return;
     const int column = OffsetColumn(s.offset);
     if (column < 0) return;

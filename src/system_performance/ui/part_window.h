@@ -56,6 +56,10 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // A part's patch or rhythm set named anew (received, loaded or renamed):
+    // its row's name and category cells, while the part plays that kind.
+    void showSoundOfPart(const ParamShown& shown);
+    void setSoundCell(int part, int column, const QString& text);
     void chooseCell(int row, int column);
     void layOverlays(int row);
     void hideOverlays();
