@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QAction>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
