@@ -101,8 +101,8 @@ void CopyBlock(Editor& ed, RecordKind kind, int blockCode, int n, int index, Cop
         ed.sequenceState = SeqIdle;  // no temporary record of this kind to ask for
         return;
     }
-    ed.sequenceState = whole ? SeqCopyWhole : SeqCopyBlock;
-    ed.requests.Request({edited->area, edited->selector, whole ? block::Common : blockCode, whole ? 0 : index});
+    ed.sequencer.StartChain(whole ? SeqCopyWhole : SeqCopyBlock,
+                            {edited->area, edited->selector, whole ? block::Common : blockCode, whole ? 0 : index});
 }
 
 bool PasteBlock(Editor& ed, RecordKind kind, int blockCode, int index) {

@@ -107,15 +107,14 @@ LibOutcome StartAddCurrent(Editor& editor, LibKind kind) {
     if (kind == LibKind::Mfx) return LibOutcome::BadEntry;
     if (!HasTarget(editor, kind)) return LibOutcome::NoTarget;
     const int slot = editor.ctx.editSlot();
-    editor.sequenceState = SeqAddToLibrary;
     if (kind == LibKind::Patch) {
         editor.clipboard.whole(RecordKind::Patch).assign(1, editor.images.FetchRecord(Area::PatchSlot, slot));
-        editor.requests.Request({Area::PatchSlot, slot, block::Common, 0});
+        editor.sequencer.StartChain(SeqAddToLibrary, {Area::PatchSlot, slot, block::Common, 0});
     } else {
         const int key = editor.ctx.currentKey;
         editor.clipboard.put(RecordKind::Rhythm, Clipboard::RhythmToneSlot,
                              editor.images.FetchBlock(Area::RhythmSlot, slot, block::Key, key, 0, RhythmToneEntrySize));
-        editor.requests.Request({Area::RhythmSlot, slot, block::Key, key});
+        editor.sequencer.StartChain(SeqAddToLibrary, {Area::RhythmSlot, slot, block::Key, key});
     }
     return LibOutcome::Done;
 }

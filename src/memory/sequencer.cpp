@@ -1,5 +1,7 @@
 #include "memory/sequencer.h"
 
+#include <cstdio>
+
 #include "memory/dispatcher.h"
 #include "shell/editor.h"
 
@@ -9,10 +11,7 @@ bool PlaysRhythm(int msb) { return msb == 86 || msb == 88 || msb == 90 || msb ==
 
 Sequencer::Sequencer(Editor& editor) : ed_(editor) {
     auto job = [this](int code, BlockRef first) {
-        return ProgressJob{"Receiving...", [this, code, first](int) {
-                               setState(code);
-                               request(first);
-                           }};
+        return ProgressJob{"Receiving...", [this, code, first](int) { StartChain(code, first); }};
     };
     const BlockRef tempCommon{Area::TempPerformance, 0, block::Common, 0};
     const BlockRef modePatch{Area::PatchSlot, ModeSlot, block::Common, 0};
@@ -26,18 +25,83 @@ Sequencer::Sequencer(Editor& editor) : ed_(editor) {
     progressJobs["RARMB"] = job(SeqModeRhythmHead, modeRhythm);
     // The current part's patch or rhythm set: the part is read when the job runs.
     progressJobs["RAPTCP"] = {"Receiving...", [this](int) {
-                                  setState(SeqSingle);
-                                  request({Area::PatchSlot, ed_.ctx.currentPart, block::Common, 0});
+                                  StartChain(SeqSingle, {Area::PatchSlot, ed_.ctx.currentPart, block::Common, 0});
                               }};
     progressJobs["RARMC"] = {"Receiving...", [this](int) {
-                                 setState(SeqSingle);
-                                 request({Area::RhythmSlot, ed_.ctx.currentPart, block::Common, 0});
+                                 StartChain(SeqSingle, {Area::RhythmSlot, ed_.ctx.currentPart, block::Common, 0});
                              }};
 }
 
+namespace {
+constexpr const char* AnswerTimer = "ChainAnswer";
+
+// The record of a block as the user knows it: "Patch 9", "the patch of part 3".
+std::string RecordText(const BlockRef& ref) {
+    const std::string n = std::to_string(ref.selector + 1);
+    switch (ref.area) {
+        case Area::System: return "the system";
+        case Area::TempPerformance: return "the performance";
+        case Area::PatchSlot: return ref.selector == ModeSlot ? "the patch" : "the patch of part " + n;
+        case Area::RhythmSlot: return ref.selector == ModeSlot ? "the rhythm set" : "the rhythm set of part " + n;
+        case Area::UserPerformance: return "Performance " + n;
+        case Area::UserPatch: return "Patch " + n;
+        case Area::UserRhythm: return "Rhythm Set " + n;
+        case Area::KeyboardSet: return "Keyboard Set " + n;
+    }
+    return "a block";
+}
+}  // namespace
+
 int Sequencer::state() const { return ed_.sequenceState; }
 void Sequencer::setState(int s) { ed_.sequenceState = s; }
-void Sequencer::request(const BlockRef& ref) { ed_.requests.Request(ref); }
+
+void Sequencer::request(const BlockRef& ref) {
+    awaitAnswer(ref);
+    tries_ = 0;
+    ed_.requests.Request(ref);
+}
+
+void Sequencer::StartChain(int state, const BlockRef& first) {
+    setState(state);
+    job_ = std::pair{first.area, first.selector};
+    request(first);
+}
+
+void Sequencer::EndChain() {
+    setState(SeqIdle);
+    job_.reset();
+    ed_.scheduler->stop(AnswerTimer);
+}
+
+bool Sequencer::completesJob(const BlockRef& ref) const {
+    return job_ && job_->first == ref.area && job_->second == ref.selector;
+}
+
+void Sequencer::awaitAnswer(const BlockRef& ref) {
+    awaited_ = ref;
+    const BlockLayout* b = FindBlock(LayoutOf(ref.area).record, ref.block);
+    // The request and its answer on the cable (320 us a byte), and the margin.
+    const long wireMicros = (2L * 14 + (b ? b->size : 0)) * 320;
+    ed_.scheduler->startMicros(AnswerTimer, wireMicros + answerMarginMs * 1000L, [this] { answerMissed(); });
+}
+
+void Sequencer::answerMissed() {
+    if (state() == SeqIdle) return;
+    if (tries_ < retries) {
+        ++tries_;
+        awaitAnswer(awaited_);
+        ed_.requests.Request(awaited_);
+        return;
+    }
+    const Address a = BlockAddress(awaited_);
+    char address[16];
+    std::snprintf(address, sizeof address, "%02X %02X %02X %02X", a[0], a[1], a[2], a[3]);
+    EndChain();
+    closeProgressWindow();
+    ed_.events.message("No answer for " + RecordText(awaited_) + " (address " + address + ") after " +
+                       std::to_string(retries + 1) + " requests; nothing was written.\n"
+                       "Check the MIDI ports, the instrument's device ID and the cable.");
+}
 void Sequencer::closeProgressWindow() { ed_.events.progressWindowClose(); }
 
 bool Sequencer::RunProgressJob(const std::string& mode, int pass) {
@@ -49,13 +113,13 @@ bool Sequencer::RunProgressJob(const std::string& mode, int pass) {
 
 void Sequencer::StartNames(Area area) {
     if (!IsUserArea(area)) return;
-    setState(SeqNames);
-    request({area, 0, block::Name, 0});
+    StartChain(SeqNames, {area, 0, block::Name, 0});
 }
 
 void Sequencer::BlockReceived(const BlockRef& ref) {
     const int s = state();
     if (s <= SeqIdle) return;
+    if (ref == awaited_) ed_.scheduler->stop(AnswerTimer);
     EffectKind kind;
     const bool bufferArea = ref.area == Area::TempPerformance || ref.area == Area::PatchSlot || ref.area == Area::RhythmSlot;
     if ((s == SeqMfxLoad || s == SeqChorusLoad || s == SeqReverbLoad) && bufferArea && EffectOfBlock(ref, kind)) {
@@ -154,7 +218,7 @@ void Sequencer::performance(const BlockRef& ref, Area area, int n) {
             next(block::Part, p + 1);
         } else if (p == 15) {
             if (s == SeqCopyWhole) {
-                if (hooks.copyWhole) hooks.copyWhole(Area::UserPerformance, n);
+                if (hooks.copyWhole && completesJob({Area::UserPerformance, n, 0, 0})) hooks.copyWhole(Area::UserPerformance, n);
                 closeProgressWindow();
                 setState(SeqIdle);
             } else if (s >= SeqScaleTunes) {
@@ -169,12 +233,13 @@ void Sequencer::performance(const BlockRef& ref, Area area, int n) {
             next(block::Part, p + 1);
         } else if (p == 15) {
             if (s == SeqCopyWhole) {
-                if (hooks.copyWhole) hooks.copyWhole(Area::TempPerformance, 0);
+                if (hooks.copyWhole && completesJob({Area::TempPerformance, 0, 0, 0})) hooks.copyWhole(Area::TempPerformance, 0);
                 closeProgressWindow();
                 setState(SeqIdle);
             } else if (s == SeqWriteWhole) {
-                setState(SeqIdle);
-                if (hooks.writeWhole) hooks.writeWhole(Area::TempPerformance, 0, writeTarget);
+                const bool mine = completesJob({Area::TempPerformance, 0, block::Common, 0});
+                EndChain();
+                if (hooks.writeWhole && mine) hooks.writeWhole(Area::TempPerformance, 0, writeTarget);
                 closeProgressWindow();
             } else {
                 closeProgressWindow();
@@ -232,7 +297,7 @@ void Sequencer::patchEnd(const BlockRef& ref) {
             if (ref.selector < UserPatches - 1) request({Area::UserPatch, ref.selector + 1, block::Common, 0});
             else userBankEnd(Area::UserPatch);
         } else if (s == SeqCopyWhole) {
-            if (hooks.copyWhole) hooks.copyWhole(Area::UserPatch, ref.selector);
+            if (hooks.copyWhole && completesJob(ref)) hooks.copyWhole(Area::UserPatch, ref.selector);
             closeProgressWindow();
         }
         return;
@@ -240,16 +305,21 @@ void Sequencer::patchEnd(const BlockRef& ref) {
     switch (s) {
         case SeqCopyWhole:
         case SeqAddToLibrary:
-            if (hooks.copyWhole) hooks.copyWhole(ref.area, ref.selector);
+            if (completesJob(ref)) {
+                if (hooks.copyWhole) hooks.copyWhole(ref.area, ref.selector);
+                if (s == SeqAddToLibrary && hooks.addPatchToLibrary) hooks.addPatchToLibrary();
+            }
             closeProgressWindow();
-            if (s == SeqAddToLibrary && hooks.addPatchToLibrary) hooks.addPatchToLibrary();
             setState(SeqIdle);
             return;
-        case SeqWriteWhole:
-            setState(SeqIdle);
-            if (hooks.writeWhole) hooks.writeWhole(ref.area, ref.selector, writeTarget);
+        case SeqWriteWhole: {
+            // Idle before the write, whose loop-back asks for nothing more.
+            const bool mine = completesJob(ref);
+            EndChain();
+            if (hooks.writeWhole && mine) hooks.writeWhole(ref.area, ref.selector, writeTarget);
             closeProgressWindow();
             return;
+        }
         case SeqModePatch:
             // The whole mode patch is in: later blocks show as any other.
             closeProgressWindow();
@@ -292,7 +362,7 @@ void Sequencer::rhythm(const BlockRef& ref) {
             return;
         case block::Key:
             if (s == SeqAddToLibrary) {
-                if (hooks.addRhythmToneToLibrary) hooks.addRhythmToneToLibrary(ref);
+                if (hooks.addRhythmToneToLibrary && completesJob(ref)) hooks.addRhythmToneToLibrary(ref);
                 setState(SeqIdle);
                 return;
             }
@@ -307,15 +377,18 @@ void Sequencer::rhythmEnd(const BlockRef& ref) {
     const int s = state();
     switch (s) {
         case SeqCopyWhole:
-            if (hooks.copyWhole) hooks.copyWhole(ref.area, ref.selector);
+            if (hooks.copyWhole && completesJob(ref)) hooks.copyWhole(ref.area, ref.selector);
             closeProgressWindow();
             setState(SeqIdle);
             return;
-        case SeqWriteWhole:
-            setState(SeqIdle);
-            if (hooks.writeWhole) hooks.writeWhole(ref.area, ref.selector, writeTarget);
+        case SeqWriteWhole: {
+            // Idle before the write, whose loop-back asks for nothing more.
+            const bool mine = completesJob(ref);
+            EndChain();
+            if (hooks.writeWhole && mine) hooks.writeWhole(ref.area, ref.selector, writeTarget);
             closeProgressWindow();
             return;
+        }
         case SeqModeRhythm:
             closeProgressWindow();
             setState(SeqIdle);

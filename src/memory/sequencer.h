@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ground/address_map.h"
 
@@ -106,6 +108,20 @@ public:
     // ---- names of a user bank (state 100): area UserPatch, UserPerformance or UserRhythm
     void StartNames(Area area);
 
+    // ---- chains and their answers
+    // Starts a chain in `state` with the request for `first`: the chain
+    // completes that block's record, and what it does at its end (a write, a
+    // copy, an addition to a librarian) is done for that record only.
+    void StartChain(int state, const BlockRef& first);
+    // Ends a pending chain (state 0): nothing it would do at its end is done.
+    void EndChain();
+    // Every request of a chain waits for its answer as long as the answer
+    // takes on a MIDI cable and `answerMarginMs` more; a missed answer is
+    // asked for `retries` times more, then the chain ends and says what did
+    // not come.
+    int answerMarginMs = 1500;
+    int retries = 2;
+
 private:
     void request(const BlockRef& ref);
     void performance(const BlockRef& ref, Area area, int n);
@@ -119,8 +135,15 @@ private:
     void userBankEnd(Area area);
     int state() const;
     void setState(int s);
+    bool completesJob(const BlockRef& ref) const;
+    void awaitAnswer(const BlockRef& ref);
+    void answerMissed();
 
     Editor& ed_;
+    // The record the pending chain completes; none for chains started elsewhere.
+    std::optional<std::pair<Area, int>> job_;
+    BlockRef awaited_;  // the block the last request of a chain asked for
+    int tries_ = 0;
 };
 
 }  // namespace melkora

@@ -370,11 +370,10 @@ std::vector<std::string> Transmitter::LocationTexts(RecordKind kind) const {
 void Transmitter::StartWrite(RecordKind kind, int target) {
     const Area user = UserAreaOf(kind);
     if (target < 0 || target >= LayoutOf(user).selectors) return;
-    const BlockRef common = EditedCommon(kind);
+    // The record goes to the user location, in the instrument and in the
+    // user image, only once the instrument has answered with all of it.
     ed_.sequencer.writeTarget = target;
-    ed_.sequenceState = SeqWriteWhole;
-    ed_.images.StoreRecord(user, target, ed_.images.FetchRecord(common.area, common.selector));
-    ed_.requests.Request(common);
+    ed_.sequencer.StartChain(SeqWriteWhole, EditedCommon(kind));
 }
 
 // The end of sequence state 999: the instrument's own record, just received,

@@ -29,6 +29,8 @@ int SetValueCycle(int value, int minimum, int maximum) {
 
 void ApplyEditMode(Editor& editor, int mode) {
     if (mode < PerformanceMode || mode > RhythmMode) return;
+    // A chain pending from the mode left ends here: its end could only act on another mode's record.
+    editor.sequencer.EndChain();
     editor.ctx.mode = mode;
     editor.system.ApplySystemValue(sys_common::SoundMode,
                                    mode == PerformanceMode ? sys_common::SoundModePerformance : sys_common::SoundModePatch);

@@ -335,8 +335,7 @@ TEST_F(Sequence, EndActionsCallTheirHooks) {
         SCOPED_TRACE(Text(c.first) + " state " + std::to_string(c.state));
         calls.clear();
         closes.closed = 0;
-        ed.sequenceState = c.state;
-        ed.requests.Request(c.first);
+        ed.sequencer.StartChain(c.state, c.first);
         inst.pump();
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(ed.sequenceState, c.endState);

@@ -216,16 +216,54 @@ TEST_F(Transmit, StopEndsTheLoopAfterTheRecordUnderWay) {
     EXPECT_TRUE(ed.transmit.SecondButton());  // EXIT closes
 }
 
-TEST_F(Transmit, WriteJobWithoutAnswerStaysInState999AndWritesNothing) {
+// A write whose record never comes back ends after its retries, says so and
+// writes nothing; what the user does next (fetching the patch again) writes
+// nothing either.
+TEST_F(Transmit, AWriteWithoutAnswerEndsAndWritesNothing) {
+    struct Messages : ViewListener {
+        std::vector<std::string> texts;
+        void message(const std::string& t) override { texts.push_back(t); }
+    } messages;
+    ed.events.add(&messages);
     ed.ctx.mode = PatchMode;
+    const Bytes userBefore = ed.images.UserImage;
     ASSERT_TRUE(ed.sequencer.RunProgressJob("WR_PT_XV", 16));
     EXPECT_EQ(ed.sequenceState, SeqWriteWhole);
-    EXPECT_EQ(ed.sequencer.writeTarget, 16);
-    ASSERT_EQ(inst.asked.size(), 1u);
-    EXPECT_EQ(Text(inst.asked[0]), Text({Area::PatchSlot, ModeSlot, block::Common, 0}));
-    // The editor's copy went to user patch 17 at once; nothing was sent to the instrument.
-    EXPECT_EQ(ed.images.FetchRecord(Area::UserPatch, 16), ed.images.FetchRecord(Area::PatchSlot, ModeSlot));
+    EXPECT_EQ(ed.images.UserImage, userBefore);  // nothing before the instrument has answered
+    inst.answers.clear();                        // the instrument is off
+    ed.manualScheduler.runAll();
+    EXPECT_EQ(inst.asked.size(), 3u);            // the request and two retries
+    inst.answers.clear();
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].rfind("No answer for the patch (address 1F 00 00 00) after 3 requests", 0), 0u)
+        << messages.texts[0];
+    inst.asked.clear();
+    ed.sequencer.RunProgressJob("RAPTCM", 0);  // the instrument is on again
+    inst.pump();
+    EXPECT_GT(inst.asked.size(), 4u);
+    EXPECT_EQ(ed.images.UserImage, userBefore);
     EXPECT_TRUE(sentTo.empty());
+    ed.events.remove(&messages);
+}
+
+// An armed job finishes its own record only: a write of the performance that
+// got no answer is not done when a patch the user fetches arrives meanwhile,
+// nor is a copy or an addition to the librarian.
+TEST_F(Transmit, AnArmedJobFinishesOnlyItsOwnRecord) {
+    for (const int state : {int(SeqWriteWhole), int(SeqCopyWhole), int(SeqAddToLibrary)}) {
+        SCOPED_TRACE(state);
+        int ends = 0;
+        ed.sequencer.hooks.writeWhole = [&](Area, int, int) { ++ends; };
+        ed.sequencer.hooks.copyWhole = [&](Area, int) { ++ends; };
+        ed.sequencer.StartChain(state, {Area::TempPerformance, 0, block::Common, 0});
+        inst.answers.clear();  // no answer for the job's record
+        ed.requests.Request({Area::PatchSlot, ModeSlot, block::Common, 0});
+        inst.pump();
+        EXPECT_EQ(ends, 0);
+        EXPECT_TRUE(sentTo.empty());
+        ed.sequencer.EndChain();
+    }
 }
 
 TEST_F(Transmit, WriteJobWritesTheRecordTheInstrumentSentBack) {
