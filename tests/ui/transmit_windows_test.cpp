@@ -212,6 +212,43 @@ private slots:
         QCOMPARE(UsedPatchBytes(f.ed.images.FetchRecord(Area::UserPatch, 16)), own);
         QCOMPARE(QString::fromLatin1(NameText(inst.FetchRecord(Area::UserPatch, 16)).c_str()), QString("Pads5       "));
     }
+
+    // WRITE while the instrument does not answer, the progress strip closed by
+    // the user, then the patch fetched again once it answers: nothing is
+    // written anywhere, neither then nor later.
+    void aWriteWithoutAnswerClosedByTheUserWritesNothing() {
+        Fixture f;
+        InstallPatchWindows(f.ed, *f.frame);
+        InstallPatchWindow(f.ed, *f.frame);
+        f.frame->resize(1200, 900);
+        f.frame->show();
+        f.frame->SelectMode(PatchMode);
+        ProgressWindow* progress = ProgressWindow::of(f.frame.get());
+        QTest::qWait(100);
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        const Bytes userBefore = f.ed.images.UserImage;
+        const Bytes instrumentBefore = f.ed.virtualXV.memory.UserImage;
+
+        f.ed.virtualXV.deviceId = 0x11;  // set to another device ID: it hears nothing of ours
+        auto* patch = f.frame->findChild<PatchWindow*>("F_Patch");
+        QTest::mouseClick(patch->findChild<QPushButton*>("PC_CmA1"), Qt::LeftButton);
+        auto* write = f.frame->findChild<WriteWindow*>("WriteToXV");
+        QTest::mouseClick(write->locations()->viewport(), Qt::LeftButton, {},
+                          write->locations()->visualItemRect(write->locations()->item(8)).center());
+        QTest::mouseClick(write->writeButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.ed.sequenceState, int(SeqWriteWhole));
+        QVERIFY(progress->isVisible());
+        QTest::mouseClick(progress->findChild<QToolButton*>("CloseBox"), Qt::LeftButton);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(f.ed.sequenceState, int(SeqIdle));
+
+        f.ed.virtualXV.deviceId = 0x10;
+        QTest::mouseClick(patch->findChild<QPushButton*>("PC_CmA0"), Qt::LeftButton);
+        QTest::qWait(100);
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        QVERIFY(f.ed.images.UserImage == userBefore);
+        QVERIFY(f.ed.virtualXV.memory.UserImage == instrumentBefore);
+    }
 };
 
 QTEST_MAIN(TransmitWindowsTest)

@@ -26,7 +26,11 @@ ProgressWindow::ProgressWindow(Editor& editor, QWidget* parent)
     layout->addWidget(label_, 1);
     layout->addWidget(bar_);
     layout->addWidget(close_);
-    connect(close_, &QToolButton::clicked, this, &QWidget::hide);
+    // Closed by the user, the strip's job is given up: its end does nothing later.
+    connect(close_, &QToolButton::clicked, this, [this] {
+        editor_.sequencer.EndChain();
+        hide();
+    });
     editor_.events.add(this);
 }
 
