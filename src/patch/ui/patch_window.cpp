@@ -196,10 +196,8 @@ void PatchWindow::fill() {
 void PatchWindow::showEffect(int blockNumber, int offset, int value) {
     const BlockRef ref{Area::PatchSlot, ModeSlot, blockNumber, 0};
     EffectKind kind;
-    if (!EffectOfBlock(ref, kind)) return;
-    Bytes head = editor_.images.FetchBlock(ref.area, ModeSlot, blockNumber, 0, 0, 5);
-    if (offset >= 0 && offset < static_cast<int>(head.size())) head[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    effectSummary(SummaryWindow::Patch, kind, EffectSummaryLabels(kind, head, editor_.lists));
+    if (EffectOfBlock(ref, kind))
+        effectSummary(SummaryWindow::Patch, kind, StoredEffectSummary(editor_.images, editor_.lists, ref, offset, value));
 }
 
 void PatchWindow::blockRefreshed(const BlockRef& ref) {

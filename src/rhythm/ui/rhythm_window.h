@@ -56,6 +56,7 @@ public:
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
     void rhythmKeyName(int key, const std::string& name) override;
     void editPositionChanged() override;
+    void blockRefreshed(const BlockRef& ref) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -64,6 +65,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The effect summary of one effect block of the mode rhythm set, read
+    // from the image; `offset` and `value`: a value shown before it is stored.
+    void showEffect(int blockNumber, int offset = -1, int value = 0);
     void rename(const QString& text);
     void toggleSelect();
     void enterKeyCell(int row, int column);
