@@ -126,6 +126,16 @@ std::vector<std::string> StoredEffectSummary(const MemoryImages& images, const V
     return EffectSummaryLabels(kind, head, lists);
 }
 
+void ShowStoredSummary(ViewListener& to, const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                       int offset, int value) {
+    EffectKind kind;
+    if (ref.selector != ModeSlot || !EffectOfBlock(ref, kind)) return;
+    if (ref.area == Area::PatchSlot)
+        to.effectSummary(SummaryWindow::Patch, kind, StoredEffectSummary(images, lists, ref, offset, value));
+    if (ref.area == Area::RhythmSlot)
+        to.effectSummary(SummaryWindow::Rhythm, kind, StoredEffectSummary(images, lists, ref, offset, value));
+}
+
 std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data) {
     switch (ref.area) {
         case Area::System:

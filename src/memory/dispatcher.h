@@ -45,6 +45,12 @@ std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const st
 std::vector<std::string> StoredEffectSummary(const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
                                              int offset = -1, int value = 0);
 
+// Hands `to` the summary of an effect block of the patch-mode patch (patch
+// window) or the rhythm-mode set (rhythm set window), read as above; any
+// other block is left alone.
+void ShowStoredSummary(ViewListener& to, const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                       int offset = -1, int value = 0);
+
 class Dispatcher {
 public:
     explicit Dispatcher(Editor& editor) : ed_(editor) {}

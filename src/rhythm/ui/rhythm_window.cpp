@@ -275,7 +275,8 @@ void RhythmWindow::Set_Form() {
         common_->fill();
         oneShot_->refresh();
         for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
-        for (int b : {block::Mfx, block::Chorus, block::Reverb}) showEffect(b);
+        for (int b : {block::Mfx, block::Chorus, block::Reverb})
+            ShowStoredSummary(*this, editor_.images, editor_.lists, {Area::RhythmSlot, ModeSlot, b, 0});
         for (int k = 0; k < RhythmKeys; ++k) grid_->setCellText(k, NameColumn, RhythmKeyName(editor_, ModeSlot, k));
     }
     editor_.sequenceState = SeqIdle;
@@ -294,21 +295,12 @@ void RhythmWindow::editPositionChanged() {
     grid_->scrollTo(grid_->model()->index(key, NameColumn));
 }
 
-void RhythmWindow::showEffect(int blockNumber, int offset, int value) {
-    const BlockRef ref{Area::RhythmSlot, ModeSlot, blockNumber, 0};
-    EffectKind kind;
-    if (EffectOfBlock(ref, kind))
-        effectSummary(SummaryWindow::Rhythm, kind, StoredEffectSummary(editor_.images, editor_.lists, ref, offset, value));
-}
-
-void RhythmWindow::blockRefreshed(const BlockRef& ref) {
-    if (ref.area == Area::RhythmSlot && ref.selector == ModeSlot) showEffect(ref.block);
-}
+void RhythmWindow::blockRefreshed(const BlockRef& ref) { ShowStoredSummary(*this, editor_.images, editor_.lists, ref); }
 
 void RhythmWindow::parameterShown(const ParamShown& s) {
     if (s.ref.area != Area::RhythmSlot || s.ref.selector != ModeSlot) return;
     // An edit or a received value of the summary's first bytes of an effect block.
-    if (s.offset < 5) showEffect(s.ref.block, s.offset, s.value);
+    if (s.offset < 5) ShowStoredSummary(*this, editor_.images, editor_.lists, s.ref, s.offset, s.value);
     const QString text = PrintableName(s.text);
     if (s.ref.block == block::Common && s.offset == 0) rhythmName_->setText(text);
     if (s.ref.block == block::Key && s.offset == 0 && s.ref.index >= 0 && s.ref.index < RhythmKeys)

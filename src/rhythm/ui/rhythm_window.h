@@ -65,9 +65,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // The effect summary of one effect block of the mode rhythm set, read
-    // from the image; `offset` and `value`: a value shown before it is stored.
-    void showEffect(int blockNumber, int offset = -1, int value = 0);
     void rename(const QString& text);
     void toggleSelect();
     void enterKeyCell(int row, int column);
