@@ -116,6 +116,26 @@ std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const st
     return {};
 }
 
+std::vector<std::string> StoredEffectSummary(const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                                             int offset, int value) {
+    EffectKind kind;
+    if (!EffectOfBlock(ref, kind)) return {};
+    constexpr int SummaryBytes = 5;
+    Bytes head = images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, SummaryBytes);
+    if (offset >= 0 && offset < static_cast<int>(head.size())) head[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+    return EffectSummaryLabels(kind, head, lists);
+}
+
+void ShowStoredSummary(ViewListener& to, const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                       int offset, int value) {
+    EffectKind kind;
+    if (ref.selector != ModeSlot || !EffectOfBlock(ref, kind)) return;
+    if (ref.area == Area::PatchSlot)
+        to.effectSummary(SummaryWindow::Patch, kind, StoredEffectSummary(images, lists, ref, offset, value));
+    if (ref.area == Area::RhythmSlot)
+        to.effectSummary(SummaryWindow::Rhythm, kind, StoredEffectSummary(images, lists, ref, offset, value));
+}
+
 std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data) {
     switch (ref.area) {
         case Area::System:
@@ -327,8 +347,7 @@ void Dispatcher::effectExtras(const BlockRef& ref, int offset, std::span<const s
 }
 
 void Dispatcher::showSummary(const BlockRef& ref, EffectKind kind, SummaryWindow window) {
-    const Bytes block = ed_.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, 5);
-    ed_.events.effectSummary(window, kind, EffectSummaryLabels(kind, block, ed_.lists));
+    ed_.events.effectSummary(window, kind, StoredEffectSummary(ed_.images, ed_.lists, ref));
 }
 
 }  // namespace melkora

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ground/address_map.h"
+#include "ground/images.h"
 #include "ground/view_events.h"
 
 namespace melkora {
@@ -37,6 +38,18 @@ std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data
 // chorus type, level, output assign, output select; reverb type, level,
 // output assign.
 std::vector<std::string> EffectSummaryLabels(EffectKind kind, std::span<const std::uint8_t> block, const ValueLists& lists);
+
+// The summary labels of an effect block as the image holds it; a value
+// shown before it is stored (`offset` 0..4) stands in for its byte. Empty
+// for a block that is not an effect block.
+std::vector<std::string> StoredEffectSummary(const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                                             int offset = -1, int value = 0);
+
+// Hands `to` the summary of an effect block of the patch-mode patch (patch
+// window) or the rhythm-mode set (rhythm set window), read as above; any
+// other block is left alone.
+void ShowStoredSummary(ViewListener& to, const MemoryImages& images, const ValueLists& lists, const BlockRef& ref,
+                       int offset = -1, int value = 0);
 
 class Dispatcher {
 public:

@@ -84,3 +84,23 @@ TEST_F(Requests, EditSendersCarryAndFollowTheCurrentPart) {
     r.SendPerformanceEdit(block::Zone, 2, 13, one);
     EXPECT_EQ(last(), "10 00 52 0D | 1");
 }
+
+// Within a batch the same bytes are asked for once; another range of the
+// same block, and anything after the batch, go out again.
+TEST_F(Requests, ABatchAsksForTheSameBytesOnce) {
+    const BlockRef tone{Area::PatchSlot, ModeSlot, block::Tone, 2};
+    {
+        DeviceRequests::Batch once(ed.requests);
+        EXPECT_TRUE(ed.requests.Request(tone));
+        {
+            DeviceRequests::Batch inner(ed.requests);
+            EXPECT_FALSE(ed.requests.Request(tone));
+        }
+        EXPECT_FALSE(ed.requests.Request(tone));  // the outer batch is still open
+        EXPECT_TRUE(ed.requests.RequestRange(tone, 0, 12));
+        EXPECT_TRUE(ed.requests.Request({Area::PatchSlot, ModeSlot, block::Tone, 3}));
+    }
+    EXPECT_EQ(out.sent.size(), 3u);
+    EXPECT_TRUE(ed.requests.Request(tone));
+    EXPECT_EQ(out.sent.size(), 4u);
+}

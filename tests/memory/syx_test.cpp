@@ -233,5 +233,65 @@ TEST(Syx, BadFilesLoadNothing) {
     }
 }
 
+// What a load reports, per kind and mode: what it held in words, and how it
+// can go to the instrument; a stored block is shown where it shows.
+TEST(LoadReport, SaysWhatWasLoadedAndHowItCanBeSent) {
+    TempFolder dir;
+    Bytes patch(2004, 0);
+    const std::string name = "LoadTest    ";
+    std::copy(name.begin(), name.end(), patch.begin());
+    dir.write("p.xvt", patch);
+    dir.write("r.xbr", Bytes(69128, 0));
+    dir.write("b.xb8", Bytes(638467, 0));
+    dir.write("s.syx", BuildDT1(0x10, {0x00, 0x00, 0x00, 0x00}, Bytes(30, 3)));
+    const struct {
+        const char* file;
+        int mode;
+        const char* what;
+        LoadedSend route;
+        bool storedNowhere;
+    } cases[] = {
+        {"p.xvt", PatchMode, "Single Patch \"LoadTest\"", LoadedSend::Direct, false},
+        {"p.xvt", PerformanceMode, "Single Patch \"LoadTest\"", LoadedSend::Direct, false},
+        {"p.xvt", RhythmMode, "Single Patch, not stored: rhythm mode edits no patch", LoadedSend::None, true},
+        {"r.xbr", PatchMode, "Rhythm Bank", LoadedSend::TransmitChoice, false},
+        {"b.xb8", PatchMode, "XV Buffer", LoadedSend::None, false},  // only performance mode transmits the buffer
+        {"b.xb8", PerformanceMode, "XV Buffer", LoadedSend::TransmitChoice, false},
+        {"s.syx", PatchMode, "1 message", LoadedSend::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode));
+        Editor editor;
+        editor.ctx.mode = c.mode;
+        const LoadedData loaded = LoadData(editor, dir.file(c.file));
+        EXPECT_TRUE(loaded.loaded);
+        EXPECT_EQ(loaded.what, c.what);
+        EXPECT_EQ(loaded.storedNowhere, c.storedNowhere);
+        EXPECT_EQ(SendRouteOf(editor, loaded), c.route);
+    }
+    EXPECT_EQ(TransmitChoiceOf(FileKind::RhythmBank), ReceiveRhythmBank);
+    EXPECT_EQ(TransmitChoiceOf(FileKind::AllUserData), ReceiveAllUser);
+
+    // Loaded in patch mode: the name shows where the mode patch's name shows; sending it sends the patch.
+    struct Names : ViewListener {
+        std::vector<std::string> shown;
+        void parameterShown(const ParamShown& s) override {
+            if (s.ref == BlockRef{Area::PatchSlot, ModeSlot, block::Common, 0} && s.offset == 0) shown.emplace_back(s.text);
+        }
+    } names;
+    Editor editor;
+    editor.ctx.mode = PatchMode;
+    editor.events.add(&names);
+    std::vector<Bytes> sent;
+    editor.link.onSent = [&](const Bytes& m) { sent.push_back(m); };
+    ASSERT_TRUE(LoadData(editor, dir.file("p.xvt")).loaded);
+    EXPECT_EQ(names.shown, std::vector<std::string>{name});
+    EXPECT_TRUE(sent.empty());
+    SendLoadedRecord(editor, FileKind::SinglePatch);
+    ASSERT_EQ(sent.size(), 9u);  // common, three effects, tone mix table, four tones
+    EXPECT_EQ(AddressText({sent[0][6], sent[0][7], sent[0][8], sent[0][9]}), "1F 00 00 00");
+    editor.events.remove(&names);
+}
+
 }  // namespace
 }  // namespace melkora

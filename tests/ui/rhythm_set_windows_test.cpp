@@ -57,10 +57,12 @@ std::string DataSet(Bytes address, const std::string& text) {
     return Message(CmdDT1, address);
 }
 
-// What the rhythm set window asks for when it is shown: its common block,
-// then the name of every key of its key list.
-std::vector<std::string> KeyListRequests() {
+// What the rhythm set window asks for when it is shown: its common and
+// effect blocks, then the name of every key of its key list.
+std::vector<std::string> ShownRequests() {
     std::vector<std::string> out{Request({0x1F, 0x10, 0x00, 0x00}, 18)};
+    for (int b : {block::Mfx, block::Chorus, block::Reverb})
+        out.push_back(Request({0x1F, 0x10, static_cast<std::uint8_t>(b), 0x00}, RequestSize({Area::RhythmSlot, ModeSlot, b, 0})));
     for (int k = 0; k < 88; ++k) {
         const Address a = BlockAddress({Area::RhythmSlot, ModeSlot, block::Key, k});
         out.push_back(Request(Bytes(a.begin(), a.end()), 12));
@@ -203,7 +205,7 @@ private slots:
             std::vector<std::string> requests;
         };
         const Case cases[] = {
-            {"RR_Rhythm", RhythmMode, KeyListRequests()},
+            {"RR_Rhythm", RhythmMode, ShownRequests()},
             {"RR_ComOut", RhythmMode, {}},
             {"R_pMix", RhythmMode, {}},
             {"N_Rhythm", PerformanceMode, {Request({0x13, 0x30, 0x00, 0x00}, 18)}},
@@ -562,11 +564,14 @@ private slots:
         QCOMPARE(std::string(name.begin(), name.end()), std::string("Kit         "));
     }
 
-    // Rhythm mode against the instrument: the key list names every key at
-    // once, follows a key chosen on R_Tone, and its right-click menu copies
-    // the key under the pointer, not the whole set.
-    void theKeyListNamesEveryKeyFollowsAndCopiesTheKeyPointedAt() {
+    // Rhythm mode against the instrument: the effect summary and the key
+    // list show what the instrument holds at once; the list follows a key
+    // chosen on R_Tone, and its right-click menu copies the key under the
+    // pointer, not the whole set.
+    void rhythmModeShowsTheInstrumentsSetAndTheKeyListActsOnKeys() {
         Editor ed;
+        const std::uint8_t delay = 2;
+        ed.virtualXV.memory.StoreBlock(Area::RhythmSlot, ModeSlot, block::Chorus, 0, 0, std::span(&delay, 1));
         MainWindow frame{ed};
         InstallRhythmSetWindows(ed, frame);
         InstallRhythmToneWindows(ed, frame);
@@ -575,6 +580,7 @@ private slots:
         frame.SelectMode(RhythmMode);
         runInstrument(ed);
         auto* w = qobject_cast<RhythmWindow*>(frame.child("RR_Rhythm")->widget());
+        QCOMPARE(w->effectLabel(EffectKind::Chorus, 0)->text(), QString("DELAY"));
         for (int k = 0; k < 88; ++k) QVERIFY2(!w->keyGrid()->cellText(k, 2).trimmed().isEmpty(), qPrintable(QString::number(k)));
         QCOMPARE(w->keyGrid()->cellText(60, 2), QString("Tom Hi A5   "));
 

@@ -138,13 +138,14 @@ void FileWindow::SelectFile(int index) {
 }
 
 void FileWindow::onOk() {
-    // Box index i is file kind i.
+    // Box index i is file kind i. The window closes first: the kind's dialog
+    // and what follows a load (the offer to send) stand on their own.
     const auto kind = static_cast<FileKind>(checkedIndex());
+    accept();
     if (purpose_ == Load)
         files_.OpenLoadDialog(kind);
     else
         files_.SaveDataFile(kind);
-    accept();
 }
 
 FileWindows::FileWindows(Editor& editor, MainWindow& frame)

@@ -190,26 +190,16 @@ void PatchWindow::fill() {
     toneSwitches_->fill();
     showStructure(editor_.images.FetchByte(ref.area, ref.selector, ref.block, 0, patch_common::Type) != 0);
     for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
-    for (int b : {block::Mfx, block::Chorus, block::Reverb}) showEffect(b);
+    for (int b : {block::Mfx, block::Chorus, block::Reverb})
+        ShowStoredSummary(*this, editor_.images, editor_.lists, {Area::PatchSlot, ModeSlot, b, 0});
 }
 
-void PatchWindow::showEffect(int blockNumber, int offset, int value) {
-    const BlockRef ref{Area::PatchSlot, ModeSlot, blockNumber, 0};
-    EffectKind kind;
-    if (!EffectOfBlock(ref, kind)) return;
-    Bytes head = editor_.images.FetchBlock(ref.area, ModeSlot, blockNumber, 0, 0, 5);
-    if (offset >= 0 && offset < static_cast<int>(head.size())) head[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    effectSummary(SummaryWindow::Patch, kind, EffectSummaryLabels(kind, head, editor_.lists));
-}
-
-void PatchWindow::blockRefreshed(const BlockRef& ref) {
-    if (ref.area == Area::PatchSlot && ref.selector == ModeSlot) showEffect(ref.block);
-}
+void PatchWindow::blockRefreshed(const BlockRef& ref) { ShowStoredSummary(*this, editor_.images, editor_.lists, ref); }
 
 void PatchWindow::parameterShown(const ParamShown& s) {
     // An edit, a received value or a partial refresh of the summary's first
     // bytes of an effect block (type, levels, outputs).
-    if (s.ref.area == Area::PatchSlot && s.ref.selector == ModeSlot && s.offset < 5) showEffect(s.ref.block, s.offset, s.value);
+    if (s.offset < 5) ShowStoredSummary(*this, editor_.images, editor_.lists, s.ref, s.offset, s.value);
     if (!(s.ref == BlockRef{Area::PatchSlot, ModeSlot, block::Common, 0})) return;
     if (s.offset == patch_common::Name) patchName_->setText(QString::fromLatin1(s.text.data(), static_cast<int>(s.text.size())));
     if (s.offset == patch_common::Type) showStructure(s.value != 0);

@@ -51,9 +51,6 @@ protected:
 
 private:
     void showStructure(bool multiPartial);
-    // The effect summary of one effect block of the mode patch, read from
-    // the image; `offset` and `value`: a value shown before it is stored.
-    void showEffect(int blockNumber, int offset = -1, int value = 0);
     void rename(const QString& text);
 
     Editor& editor_;

@@ -275,17 +275,13 @@ void RhythmWindow::Set_Form() {
         common_->fill();
         oneShot_->refresh();
         for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
-        const int firstBytes[] = {5, ChorusSummaryBytes, 3};
-        const int blocks[] = {block::Mfx, block::Chorus, block::Reverb};
-        const EffectKind kinds[] = {EffectKind::Mfx, EffectKind::Chorus, EffectKind::Reverb};
-        for (int k = 0; k < 3; ++k) {
-            const Bytes head = editor_.images.FetchBlock(Area::RhythmSlot, ModeSlot, blocks[k], 0, 0, firstBytes[k]);
-            effectSummary(SummaryWindow::Rhythm, kinds[k], EffectSummaryLabels(kinds[k], head, editor_.lists));
-        }
+        for (int b : {block::Mfx, block::Chorus, block::Reverb})
+            ShowStoredSummary(*this, editor_.images, editor_.lists, {Area::RhythmSlot, ModeSlot, b, 0});
         for (int k = 0; k < RhythmKeys; ++k) grid_->setCellText(k, NameColumn, RhythmKeyName(editor_, ModeSlot, k));
     }
     editor_.sequenceState = SeqIdle;
-    editor_.requests.RequestModeRhythmBlock(block::Common, 0);
+    // Everything the window shows: common values, the effect summary and the key names.
+    for (int b : {block::Common, block::Mfx, block::Chorus, block::Reverb}) editor_.requests.RequestModeRhythmBlock(b, 0);
     // The key list names every key as the instrument holds it, not only the keys received before.
     for (int k = 0; k < RhythmKeys; ++k) editor_.requests.RequestRange({Area::RhythmSlot, ModeSlot, block::Key, k}, 0, NameLength);
 }
@@ -299,8 +295,12 @@ void RhythmWindow::editPositionChanged() {
     grid_->scrollTo(grid_->model()->index(key, NameColumn));
 }
 
+void RhythmWindow::blockRefreshed(const BlockRef& ref) { ShowStoredSummary(*this, editor_.images, editor_.lists, ref); }
+
 void RhythmWindow::parameterShown(const ParamShown& s) {
     if (s.ref.area != Area::RhythmSlot || s.ref.selector != ModeSlot) return;
+    // An edit or a received value of the summary's first bytes of an effect block.
+    if (s.offset < 5) ShowStoredSummary(*this, editor_.images, editor_.lists, s.ref, s.offset, s.value);
     const QString text = PrintableName(s.text);
     if (s.ref.block == block::Common && s.offset == 0) rhythmName_->setText(text);
     if (s.ref.block == block::Key && s.offset == 0 && s.ref.index >= 0 && s.ref.index < RhythmKeys)

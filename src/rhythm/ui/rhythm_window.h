@@ -56,6 +56,7 @@ public:
     void effectSummary(SummaryWindow window, EffectKind kind, const std::vector<std::string>& labels) override;
     void rhythmKeyName(int key, const std::string& name) override;
     void editPositionChanged() override;
+    void blockRefreshed(const BlockRef& ref) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
