@@ -158,14 +158,16 @@ private slots:
         QVERIFY(!f.progress->isVisible());  // closed after part 16
         QCOMPARE(f.inst.asked.size(), std::size_t(16));
 
-        // The close box hides the strip; the chain goes on.
+        // The close box hides the strip and gives its job up: the answer in
+        // flight asks for nothing more.
         f.progress->SendDatas("RARMB", 0);
         f.ed.manualScheduler.advance(10);
-        f.progress->closeBox()->click();
+        QCOMPARE(f.inst.asked.size(), std::size_t(17));
+        QTest::mouseClick(f.progress->closeBox(), Qt::LeftButton);
         QVERIFY(!f.progress->isVisible());
-        f.inst.pump();
-        QCOMPARE(f.inst.asked.size(), std::size_t(20));
         QCOMPARE(f.ed.sequenceState, int(SeqIdle));
+        f.inst.pump();
+        QCOMPARE(f.inst.asked.size(), std::size_t(17));
     }
 };
 
