@@ -11,6 +11,7 @@
 #include "library/ui/librarian_window.h"
 #include "shell/editor.h"
 #include "shell/modes.h"
+#include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
 
 using namespace melkora;
@@ -134,6 +135,29 @@ private slots:
         QCOMPARE(w->fileGrid()->rowCount(), 2);
         QCOMPARE(w->entryGrid()->rowCount(), 2);
         QCOMPARE(f.frame.messageLineText(), QString::fromStdString(f.dir.file("short.xpl") + " Not Loaded."));
+
+        // A file already listed is chosen again, not listed twice.
+        Click(w->fileGrid(), 1, 1);
+        QCOMPARE(w->entryGrid()->rowCount(), 0);
+        f.dialogs.answer(QString::fromStdString(f.dir.file("two.xpl")));
+        QTest::keyClick(w->entryGrid(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Column(w->fileGrid(), 1), (QStringList{"two", "New Patch Library"}));
+        QCOMPARE(w->fileGrid()->currentRow(), 0);
+        QCOMPARE(Column(w->entryGrid(), 1), (QStringList{"ENTRY 1", "ENTRY 2"}));
+
+        // A file that cannot be read says so in a message box.
+        f.dialogs.answer(QString::fromStdString(f.dir.file("gone.xpl")));
+        QTest::keyClick(w->entryGrid(), Qt::Key_O, Qt::ControlModifier);
+        QStringList shown;
+        for (MessageWindow* box : f.frame.findChildren<MessageWindow*>())
+            if (box->isVisible()) shown << box->text(), box->close();
+        QCOMPARE(shown, QStringList{QString::fromStdString("Can't find \n" + f.dir.file("gone.xpl"))});
+        QCOMPARE(w->fileGrid()->rowCount(), 2);
+
+        // File > Close closes the librarian, not the program.
+        QVERIFY(w->action("&Close") && !w->action("&Exit"));
+        w->action("&Close")->trigger();
+        QVERIFY(!w->isVisible());
 
         // Remembered in the list file at shutdown; the new library has no path.
         QVERIFY(WriteLibraryLists(f.ed).empty());

@@ -159,7 +159,8 @@ void LibrarianWindow::buildMenus() {
     saveAction_ = add(fileMenu_, "&Save " + word + " Library File", [this] { saveLibrary(); });
     removeAction_ = add(fileMenu_, "Remove File From Librarian", [this] { removeFile(); });
     fileMenu_->addSeparator();
-    add(fileMenu_, "&Exit", [this] { frame_.hideChild(LibrarianWindowName(kind_)); });
+    // It closes this window, not the program.
+    add(fileMenu_, "&Close", [this] { frame_.hideChild(LibrarianWindowName(kind_)); });
     connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
         removeAction_->setEnabled(lib_.files().size() > 1 && fileGrid_->currentRow() >= 0);
         saveAction_->setEnabled(entryGrid_->rowCount() > 0);
@@ -289,9 +290,10 @@ void LibrarianWindow::dropFile(const QString& path) {
     const LibRead read = lib_.AddAndLoad(path.toStdString(), &error);
     if (read == LibRead::Loaded) {
         fillFileGrid();
-        chooseFileRow(0);
+        chooseFileRow(lib_.chosenRow());
     }
     editor_.events.messageLine(path.toStdString() + (read == LibRead::Loaded ? " Loaded." : " Not Loaded."));
+    if (read == LibRead::CannotRead) frame_.ShowMessage("Can't find \n" + path, true);
 }
 
 bool LibrarianWindow::saveLibrary() {
