@@ -98,7 +98,7 @@ private slots:
             const char* add;
         } cases[] = {
             {LibKind::Patch, "Patch Library", "&Load Patch Library File", "&Save Patch Library File", "&Add Current Patch"},
-            {LibKind::Mfx, "MFX Library", "&Load MFX Library File", "&Save MFX Library File", nullptr},
+            {LibKind::Mfx, "MFX Library", "&Load MFX Library File", "&Save MFX Library File", "&Add Current MFX"},
             {LibKind::RhythmTone, "Rhythm Tone Library", "&Load Rhythm Tone Library File", "&Save Rhythm Tone Library File",
              "&Add Current Rhythm Tone"},
         };
@@ -107,12 +107,12 @@ private slots:
             QCOMPARE(w->windowTitle(), QString(c.caption));
             QCOMPARE(w->action(c.load)->shortcut(), QKeySequence("Ctrl+O"));
             QVERIFY(w->action(c.save));
-            QCOMPARE(bool(w->action("&Add Current Patch") || w->action("&Add Current Rhythm Tone")), c.add != nullptr);
+            QCOMPARE(w->action(c.add)->shortcut(), QKeySequence("Ctrl+A"));
             const std::pair<const char*, const char*> keys[] = {
                 {"&Copy", "Ctrl+C"}, {"&Paste", "Ctrl+V"}, {"C&ut", "Ctrl+X"}, {"&Delete", "Shift+Del"}};
             for (const auto& [caption, key] : keys) QCOMPARE(w->action(caption)->shortcut(), QKeySequence(key));
-            // The menu bar: File, Edit, and Send for the patch library only.
-            QCOMPARE(w->menus()->actions().size(), c.kind == LibKind::Patch ? 3 : 2);
+            // The menu bar: File, Edit, and Send for the patch and MFX libraries.
+            QCOMPARE(w->menus()->actions().size(), c.kind == LibKind::RhythmTone ? 2 : 3);
             // Opened without a list file: one new library, chosen.
             QCOMPARE(Column(w->fileGrid(), 1), QStringList{FormatOf(c.kind).newName});
         }
@@ -272,6 +272,22 @@ private slots:
         Click(fx->entryGrid(), 0, 2);
         QCOMPARE(f.sent.size(), std::size_t(2));
         QCOMPARE(testing::Hex(Bytes(f.sent[0].begin() + 6, f.sent[0].begin() + 10)), std::string("1F 10 02 00"));
+        QCOMPARE(f.ed.images.FetchByte(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0), std::uint8_t(24));
+
+        // The MFX library adds the multi-effect being edited, named by its type,
+        // and its Send menu applies the chosen entry as the picture does.
+        const std::uint8_t type = 5;
+        f.ed.images.StoreBlock(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0, std::span(&type, 1));
+        Click(fx->entryGrid(), 0, 1);
+        QTest::keyClick(fx->entryGrid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(fx->entryGrid()->rowCount(), 2);
+        QCOMPARE(f.ed.libraries.mfx.entries()[1][MfxEntryType], type);
+        QCOMPARE(fx->entryGrid()->cellText(1, 1).trimmed(),
+                 QString::fromStdString(ListText(f.ed.lists.MfxTypeList, type)).trimmed());
+        f.sent.clear();
+        Click(fx->entryGrid(), 0, 1);
+        fx->action("Send MFX")->trigger();
+        QCOMPARE(f.sent.size(), std::size_t(2));
         QCOMPARE(f.ed.images.FetchByte(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0), std::uint8_t(24));
     }
 
