@@ -420,7 +420,7 @@ void BankWindow::chooseCategory() {
     QMenu menu(this);
     menu.setObjectName("mnuCatgory");
     menu.setProperty("tag", "W");  // opened from the bank window
-    for (const std::string& c : editor_.lists.PatchCategoryList) menu.addAction(QString::fromStdString(c));
+    for (const std::string& c : editor_.lists.PatchCategoryList) menu.addAction(MenuEntryText(c));
     const int row = selectedRow_;
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen) return;
