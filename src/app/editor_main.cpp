@@ -7,38 +7,23 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/ui/every_window.h"
 #include "effects/effect_demo.h"
-#include "effects/ui/effect_windows.h"
-#include "catalogues/ui/expansion_boards_window.h"
 #include "device_link/rtmidi_backend.h"
 #include "library/library_demo.h"
-#include "library/ui/bank_window.h"
-#include "library/ui/librarian_window.h"
 #include "memory/command_line_file.h"
 #include "memory/data_folder.h"
 #include "memory/startup.h"
 #include "memory/ui/file_windows.h"
-#include "memory/ui/receive_window.h"
-#include "memory/ui/transmit_window.h"
 #include "memory/ui/single_instance.h"
 #include "memory/ui/splash.h"
 #include "patch/patch_demo.h"
-#include "patch/ui/patch_navigator.h"
-#include "patch/ui/patch_window.h"
-#include "patch/ui/patch_windows.h"
-#include "patch/ui/tone_windows.h"
-#include "rhythm/ui/rhythm_window.h"
-#include "rhythm/ui/tone_overview.h"
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/mixer_panel.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
 #include "system_performance/perf_demo.h"
-#include "system_performance/ui/arp_window.h"
-#include "system_performance/ui/perf_subwindows.h"
 #include "system_performance/ui/perform_window.h"
-#include "system_performance/ui/system_window.h"
 
 namespace {
 
@@ -102,23 +87,7 @@ int main(int argc, char** argv) {
         frame = std::make_unique<melkora::MainWindow>(editor);
         frame->resize(1180, 800);
         files = std::make_unique<melkora::FileWindows>(editor, *frame);
-        melkora::InstallReceiveWindows(editor, *frame);  // the frame owns them
-        melkora::InstallTransmitWindows(editor, *frame);
-        melkora::InstallPatchWindows(editor, *frame);
-        melkora::InstallToneWindows(editor, *frame);
-        melkora::InstallRhythmToneWindows(editor, *frame);
-        melkora::InstallPatchWindow(editor, *frame);
-        melkora::InstallPatchNavigator(editor, *frame);
-        melkora::InstallRhythmSetWindows(editor, *frame);
-        melkora::InstallWaveWindows(editor, *frame);
-        melkora::InstallPerformanceWindows(editor, *frame);
-        melkora::InstallPerformanceSubWindows(editor, *frame);
-        melkora::InstallArpWindow(editor, *frame);
-        melkora::InstallSystemWindows(editor, *frame);
-        melkora::InstallEffectWindows(editor, *frame);
-        melkora::InstallMixer(editor, *frame);
-        melkora::InstallLibrarianWindows(editor, *frame);
-        melkora::InstallBankWindows(editor, *frame);
+        melkora::InstallEveryWindow(editor, *frame);  // the frame owns them
         frame->show();  // before the splash closes, so the program never has no window
         splash.close();
         // After the frame is up, so that a file that does not load has its message box over it.

@@ -1,6 +1,7 @@
 #include "library/librarian.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "memory/file_io.h"
 
@@ -40,6 +41,12 @@ bool Librarian::AddLibraryFile(const std::string& path) {
 }
 
 LibRead Librarian::AddAndLoad(const std::string& path, std::string* error) {
+    // A file already listed is not listed twice: its row is chosen.
+    for (std::size_t r = 0; r < files_.size(); ++r) {
+        std::error_code ec;
+        if (!files_[r].path.empty() && std::filesystem::equivalent(files_[r].path, path, ec))
+            return ChooseRow(static_cast<int>(r), error);
+    }
     EntryList read;
     const LibRead result = ReadLibraryFile(kind_, path, read, error);
     if (result != LibRead::Loaded || !AddLibraryFile(path)) return result;

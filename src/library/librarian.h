@@ -51,7 +51,7 @@ public:
     bool AddLibraryFile(const std::string& path);
     // The acceptance test of the open dialog and of a drop: a file of whole
     // 7-bit entries is added at the top, made current and loaded; any other
-    // file adds nothing.
+    // file adds nothing. A file already listed is chosen, not added again.
     LibRead AddAndLoad(const std::string& path, std::string* error = nullptr);
     // Makes the row's key current; its list is read from the row's file when
     // it is empty. Loaded also when there was nothing to read.

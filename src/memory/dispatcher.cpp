@@ -153,6 +153,13 @@ std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data
     return "";
 }
 
+std::string SentText(const BlockRef& ref, std::span<const std::uint8_t> data) {
+    std::string text = ReceivedText(ref, data);
+    constexpr std::string_view received = "Received";
+    if (text.ends_with(received)) text.replace(text.size() - received.size(), received.size(), "Sent");
+    return text;
+}
+
 void Dispatcher::DispatchIncoming(const Bytes& m) { dispatch(m, ed_.link.deviceId()); }
 
 void Dispatcher::DispatchFromFile(const Bytes& m) { dispatch(m, std::nullopt); }

@@ -32,6 +32,8 @@ bool EffectOfBlock(const BlockRef& ref, EffectKind& kind);
 // The status text a receiver sets for a received block; `data` are the
 // message's data bytes (the mode patch MFX text shows the first one).
 std::string ReceivedText(const BlockRef& ref, std::span<const std::uint8_t> data);
+// The same for a block sent: "Sent" where the received text says "Received".
+std::string SentText(const BlockRef& ref, std::span<const std::uint8_t> data);
 
 // The effect summary labels of the patch and rhythm windows for the first
 // bytes of an effect block: MFX type, three send levels, output assign;

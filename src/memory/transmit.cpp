@@ -65,9 +65,12 @@ void Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uin
     const Bytes& sent = ed_.link.SendDT1(BlockAddress(ref, offset), bytes);
     bytesSent += static_cast<long>(sent.size());
     ++blocksSent;
+    sentText_ = SentText(ref, bytes);
     if (loopBack) {
         const Bytes message = sent;  // the dispatcher may send in turn
         ed_.dispatcher.DispatchIncoming(message);
+        // What went out is told as sent, not as received.
+        ed_.dispatcher.setStatusText(sentText_);
     }
 }
 
@@ -186,7 +189,7 @@ void Transmitter::changed() {
 void Transmitter::progress(int value) {
     window.progress = value;
     window.progressBar = std::clamp(value, 0, window.maximum);
-    window.statusLine = ed_.dispatcher.StatusText();
+    window.statusLine = sentText_;
 }
 
 void Transmitter::Load() {
@@ -273,6 +276,7 @@ void Transmitter::Start() {
     microsPerByte = paceOverride ? *paceOverride : (OnTheWire(ed_) ? VirtualInstrument::MicrosPerByte : 0);
     bytesSent = 0;
     blocksSent = 0;
+    sentText_.clear();
     window.progress = 0;
     window.progressBar = 0;
     buildSteps();
@@ -290,6 +294,7 @@ void Transmitter::runStep() {
         return;
     }
     steps_[step_++]();
+    window.statusLine = sentText_;
     changed();
     const auto due = started_ + std::chrono::microseconds(bytesSent * microsPerByte);
     const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(due - std::chrono::steady_clock::now());
@@ -302,7 +307,14 @@ void Transmitter::finish() {
     sending = false;
     steps_.clear();
     step_ = 0;
-    if (completed) progress(window.maximum);
+    if (completed) {
+        // Done: the window says so and its button leaves.
+        progress(window.maximum);
+        window.statusLine = TransmittedText;
+        window.secondButton = "EXIT";
+        window.choice = ReceiveNone;
+        window.startEnabled = false;
+    }
     changed();
 }
 

@@ -25,6 +25,9 @@ namespace melkora {
 
 class Editor;
 
+// The transmit window's status line when every record has gone out.
+inline constexpr const char* TransmittedText = "Transmitted!";
+
 class Transmitter {
 public:
     explicit Transmitter(Editor& editor);
@@ -106,6 +109,7 @@ private:
     std::vector<std::function<void()>> steps_;
     std::size_t step_ = 0;
     std::chrono::steady_clock::time_point started_;
+    std::string sentText_;  // the last block sent, as the status line tells it
 };
 
 }  // namespace melkora

@@ -119,9 +119,10 @@ TEST_F(Transmit, BlockSendersStoreAddressAndLoopBackWhenAsked) {
             EXPECT_EQ(a[1], c.a2);
             EXPECT_EQ(ed.images.FetchBlock(c.stored.area, c.stored.selector, c.stored.block, c.stored.index,
                                            sentTo.back().offset, 3), bytes);
-            // Looped back, the dispatcher takes it as received: a block shows
-            // its text, a part of a block waits in the parameter queue.
-            EXPECT_EQ(ed.dispatcher.StatusText() != "before" || !ed.dispatcher.parameterQueue.empty(), loopBack);
+            // Looped back, the dispatcher takes it in, and the status tells it as sent.
+            const std::string sentText = SentText(c.stored, bytes);
+            EXPECT_TRUE(sentText.ends_with(" Sent")) << sentText;
+            EXPECT_EQ(ed.dispatcher.StatusText(), loopBack ? sentText : std::string("before"));
         }
     }
 }
@@ -139,7 +140,39 @@ TEST_F(Transmit, PatchBankSendsTheBlocksTheStructureByteNames) {
     }
     EXPECT_EQ(ed.transmit.window.progressBar, 127);
     EXPECT_FALSE(ed.transmit.sending);
-    EXPECT_EQ(ed.transmit.window.secondButton, "STOP");
+    // The end: the window says so, its button closes it, nothing more can start.
+    EXPECT_EQ(ed.transmit.window.statusLine, "Transmitted!");
+    EXPECT_EQ(ed.transmit.window.secondButton, "EXIT");
+    EXPECT_FALSE(ed.transmit.window.startEnabled);
+    EXPECT_TRUE(ed.transmit.SecondButton());
+}
+
+// While records go out, the status line names the last one sent, never a receive.
+TEST_F(Transmit, StatusLineTellsWhatWasSent) {
+    const struct {
+        int choice;
+        const char* record;  // the first record's texts start so
+    } cases[] = {
+        {ReceivePatchBank, " Patch: 1 "},
+        {ReceiveRhythmBank, " Rhythm: 1 "},
+        {ReceivePerformanceBank, " Performance: 1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ed.transmit.Load();
+        ed.transmit.Activate();
+        ed.transmit.Check(c.choice);
+        ed.transmit.Start();
+        ed.manualScheduler.runNext();
+        // The window: the record's last block; elsewhere: its common block, looped back.
+        const std::string& line = ed.transmit.window.statusLine;
+        EXPECT_TRUE(line.starts_with(c.record) && line.ends_with(" Sent")) << line;
+        EXPECT_EQ(ed.dispatcher.StatusText(), c.record + std::string("Comm Sent"));
+        ed.manualScheduler.runAll();
+        EXPECT_EQ(ed.transmit.window.statusLine, "Transmitted!");
+        ed.transmit.SecondButton();
+        ed.transmit.Close();
+    }
 }
 
 TEST_F(Transmit, PerformanceBufferSendsSixteenPartsAndWhatTheirBankSelectsNames) {

@@ -265,12 +265,14 @@ private slots:
             int code;
             const char* window;
             int offset;
-            const char* entry;
+            const char* entry;  // the menu as the window spells it
             int value;
+            const char* shown;  // the value's text
         } cases[] = {
-            {41, "E_TVF", 72, "HPF", 3},
-            {41, "E_TVF", 72, "LPF", 1},
-            {42, "E_TVA", 96, "LOWER+UPPER", 2},
+            {41, "E_TVF", 72, "HPF", 3, "HPF"},
+            {41, "E_TVF", 72, "LFP", 1, "LPF"},
+            {41, "E_TVF", 72, "BFP", 2, "BPF"},
+            {42, "E_TVA", 96, "LOWER+UPPER", 2, "LOWER+UPPER"},
         };
         for (const auto& c : cases) {
             Fixture f;
@@ -278,7 +280,7 @@ private slots:
             ChooseFromNextMenu(c.entry);
             QTest::mouseClick(w->panelOf(c.offset)->valueLabel(c.offset), Qt::LeftButton);
             QCOMPARE(f.toneEdits(), (std::vector<Sent>{{c.offset, c.value}}));
-            QCOMPARE(w->panelOf(c.offset)->text(c.offset), QString(c.entry));
+            QCOMPARE(w->panelOf(c.offset)->text(c.offset), QString(c.shown));
         }
     }
 

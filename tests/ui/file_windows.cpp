@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,6 +102,9 @@ private slots:
                                 "Rhythm User Bank", "Single Performance", "Single Patch", "Single Rhythm"};
         for (int i = 0; i < 8; ++i) QCOMPARE(save.box(i)->text(), texts[i]);
         QCOMPARE(load.okButton()->text(), QString("OK"));
+        // Each says which way the data goes.
+        QCOMPARE(load.findChild<QLabel*>("Purpose")->text(), QString("Load XV Data File"));
+        QCOMPARE(save.findChild<QLabel*>("Purpose")->text(), QString("Save XV Data File"));
         QCOMPARE(load.cancelButton()->text(), QString("Cancel"));
         load.check(3);
         load.box(6)->click();
@@ -141,6 +145,11 @@ private slots:
         ClickWhenShown(load.okButton());
         load.SelectFile(5);
         QCOMPARE(prepared.requests().back().fileName, path);
+        QCOMPARE(prepared.requests().back().initDir, dir.path());
+        // Another kind, not used yet, starts in the folder last used.
+        ClickWhenShown(load.okButton());
+        load.SelectFile(3);
+        QVERIFY(prepared.requests().back().fileName.isEmpty());
         QCOMPARE(prepared.requests().back().initDir, dir.path());
     }
 
@@ -216,7 +225,14 @@ private slots:
             save.SelectFile(c.box);
             QCOMPARE(prepared.requests().back().title, QString(c.title));
             QCOMPARE(QFileInfo(dir.filePath(c.file)).size(), c.size);
+            // The status says where it went.
+            QCOMPARE(recorder.fields[4], dir.filePath(c.file) + " Saved.");
         }
+        // A kind not used yet starts in the folder last used.
+        prepared.answer({});
+        QVERIFY(!files->SaveDataFile(FileKind::RhythmBank));
+        QCOMPARE(prepared.requests().back().initDir, dir.path());
+        QVERIFY(prepared.requests().back().fileName.isEmpty());
         QCOMPARE(QString::fromStdString(editor->lastDataPath[3]), dir.filePath("bank.syx"));
         QVERIFY(recorder.messages.isEmpty());
     }

@@ -11,6 +11,7 @@
 #include "library/ui/librarian_window.h"
 #include "shell/editor.h"
 #include "shell/modes.h"
+#include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
 
 using namespace melkora;
@@ -97,7 +98,7 @@ private slots:
             const char* add;
         } cases[] = {
             {LibKind::Patch, "Patch Library", "&Load Patch Library File", "&Save Patch Library File", "&Add Current Patch"},
-            {LibKind::Mfx, "MFX Library", "&Load MFX Library File", "&Save MFX Library File", nullptr},
+            {LibKind::Mfx, "MFX Library", "&Load MFX Library File", "&Save MFX Library File", "&Add Current MFX"},
             {LibKind::RhythmTone, "Rhythm Tone Library", "&Load Rhythm Tone Library File", "&Save Rhythm Tone Library File",
              "&Add Current Rhythm Tone"},
         };
@@ -106,12 +107,12 @@ private slots:
             QCOMPARE(w->windowTitle(), QString(c.caption));
             QCOMPARE(w->action(c.load)->shortcut(), QKeySequence("Ctrl+O"));
             QVERIFY(w->action(c.save));
-            QCOMPARE(bool(w->action("&Add Current Patch") || w->action("&Add Current Rhythm Tone")), c.add != nullptr);
+            QCOMPARE(w->action(c.add)->shortcut(), QKeySequence("Ctrl+A"));
             const std::pair<const char*, const char*> keys[] = {
                 {"&Copy", "Ctrl+C"}, {"&Paste", "Ctrl+V"}, {"C&ut", "Ctrl+X"}, {"&Delete", "Shift+Del"}};
             for (const auto& [caption, key] : keys) QCOMPARE(w->action(caption)->shortcut(), QKeySequence(key));
-            // The menu bar: File, Edit, and Send for the patch library only.
-            QCOMPARE(w->menus()->actions().size(), c.kind == LibKind::Patch ? 3 : 2);
+            // The menu bar: File, Edit, and Send for the patch and MFX libraries.
+            QCOMPARE(w->menus()->actions().size(), c.kind == LibKind::RhythmTone ? 2 : 3);
             // Opened without a list file: one new library, chosen.
             QCOMPARE(Column(w->fileGrid(), 1), QStringList{FormatOf(c.kind).newName});
         }
@@ -134,6 +135,29 @@ private slots:
         QCOMPARE(w->fileGrid()->rowCount(), 2);
         QCOMPARE(w->entryGrid()->rowCount(), 2);
         QCOMPARE(f.frame.messageLineText(), QString::fromStdString(f.dir.file("short.xpl") + " Not Loaded."));
+
+        // A file already listed is chosen again, not listed twice.
+        Click(w->fileGrid(), 1, 1);
+        QCOMPARE(w->entryGrid()->rowCount(), 0);
+        f.dialogs.answer(QString::fromStdString(f.dir.file("two.xpl")));
+        QTest::keyClick(w->entryGrid(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Column(w->fileGrid(), 1), (QStringList{"two", "New Patch Library"}));
+        QCOMPARE(w->fileGrid()->currentRow(), 0);
+        QCOMPARE(Column(w->entryGrid(), 1), (QStringList{"ENTRY 1", "ENTRY 2"}));
+
+        // A file that cannot be read says so in a message box.
+        f.dialogs.answer(QString::fromStdString(f.dir.file("gone.xpl")));
+        QTest::keyClick(w->entryGrid(), Qt::Key_O, Qt::ControlModifier);
+        QStringList shown;
+        for (MessageWindow* box : f.frame.findChildren<MessageWindow*>())
+            if (box->isVisible()) shown << box->text(), box->close();
+        QCOMPARE(shown, QStringList{QString::fromStdString("Can't find \n" + f.dir.file("gone.xpl"))});
+        QCOMPARE(w->fileGrid()->rowCount(), 2);
+
+        // File > Close closes the librarian, not the program.
+        QVERIFY(w->action("&Close") && !w->action("&Exit"));
+        w->action("&Close")->trigger();
+        QVERIFY(!w->isVisible());
 
         // Remembered in the list file at shutdown; the new library has no path.
         QVERIFY(WriteLibraryLists(f.ed).empty());
@@ -248,6 +272,22 @@ private slots:
         Click(fx->entryGrid(), 0, 2);
         QCOMPARE(f.sent.size(), std::size_t(2));
         QCOMPARE(testing::Hex(Bytes(f.sent[0].begin() + 6, f.sent[0].begin() + 10)), std::string("1F 10 02 00"));
+        QCOMPARE(f.ed.images.FetchByte(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0), std::uint8_t(24));
+
+        // The MFX library adds the multi-effect being edited, named by its type,
+        // and its Send menu applies the chosen entry as the picture does.
+        const std::uint8_t type = 5;
+        f.ed.images.StoreBlock(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0, std::span(&type, 1));
+        Click(fx->entryGrid(), 0, 1);
+        QTest::keyClick(fx->entryGrid(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(fx->entryGrid()->rowCount(), 2);
+        QCOMPARE(f.ed.libraries.mfx.entries()[1][MfxEntryType], type);
+        QCOMPARE(fx->entryGrid()->cellText(1, 1).trimmed(),
+                 QString::fromStdString(ListText(f.ed.lists.MfxTypeList, type)).trimmed());
+        f.sent.clear();
+        Click(fx->entryGrid(), 0, 1);
+        fx->action("Send MFX")->trigger();
+        QCOMPARE(f.sent.size(), std::size_t(2));
         QCOMPARE(f.ed.images.FetchByte(Area::RhythmSlot, ModeSlot, block::Mfx, 0, 0), std::uint8_t(24));
     }
 

@@ -226,6 +226,10 @@ private slots:
         QTest::mouseClick(n->categoryLabel(), Qt::LeftButton);
         QCOMPARE(f.messages(CmdDT1), std::vector<std::string>{"F0 41 10 00 10 12 11 40 00 0C 05 1E F7"});
         QCOMPARE(n->categoryLabel()->text(), QString::fromStdString(f.ed.lists.PatchCategoryList.at(5)));
+        // The menu starts with the unnamed category, which it names.
+        ChooseFromNextMenu("-No Assign-");
+        QTest::mouseClick(n->categoryLabel(), Qt::LeftButton);
+        QCOMPARE(f.messages(CmdDT1).back(), std::string("F0 41 10 00 10 12 11 40 00 0C 00 23 F7"));
         // The type menu only shows the types.
         f.sent.clear();
         ChooseFromNextMenu(QString::fromStdString(f.ed.lists.PatchTypeList.at(1)));

@@ -100,19 +100,31 @@ private slots:
         QCOMPARE(f.parts()->grid()->horizontalHeaderItem(34)->text(), QString("KFdU"));
     }
 
-    void columnsZeroToFourOnlyMoveTheHighlight() {
+    // Any cell of a part's row selects the part; a click on its patch (bank,
+    // number, name, category) opens the patch selection, one on its number does not.
+    void anyCellSelectsThePartAndItsPatchOpensTheSelection() {
         Fixture f;
         PartWindow* w = f.parts();
-        for (int column = 0; column < PartWindow::Overlays; ++column) {
-            f.clickCell(3, column);
-            QCOMPARE(w->grid()->currentRow(), 3);
-            QCOMPARE(w->grid()->currentColumn(), column);
-            QCOMPARE(w->grid()->item(3, column)->background().color(), colours::CellBackEntered);
+        auto* selection = new QWidget;
+        f.frame.addChildWindow("D_PatchSel", selection);
+        f.clickCell(0, Lev);
+        const struct {
+            int row, column;
+            bool opensSelection;
+        } cases[] = {{2, 3, true}, {5, 0, false}, {6, 1, true}, {9, 2, true}, {15, 4, true}};
+        for (const auto& c : cases) {
+            f.frame.hideChild("D_PatchSel");
+            f.clickCell(c.row, c.column);
+            QCOMPARE(f.ed.ctx.currentPart, c.row);
+            QVERIFY(w->overlaysShown());
+            QCOMPARE(w->overlay(3)->geometry(), w->grid()->visualRect(w->grid()->model()->index(c.row, 3)));
+            QCOMPARE(w->overlay(0)->text(), QString("%1 ").arg(c.row + 1, 2, 10, QChar('0')));
+            QCOMPARE(selection->isVisible(), c.opensSelection);
+            // The slider keeps its parameter and follows the part it edits.
+            QCOMPARE(w->description()->text(), QString(" %1: Level").arg(c.row + 1, 2, 10, QChar('0')));
+            QCOMPARE(w->sliderValue()->text(), w->grid()->cellText(c.row, Lev));
         }
-        QCOMPARE(f.ed.ctx.currentPart, 0);
-        QVERIFY(!w->overlaysShown());
-        QVERIFY(!w->slider()->isVisible());
-        QVERIFY(f.sent.empty());
+        QVERIFY(f.dataSets().empty());
     }
 
     // The slider of a chosen column: description, range, ticks, width.
@@ -147,7 +159,7 @@ private slots:
         QVERIFY(f.dataSets().empty());
     }
 
-    void receiveMidiColumnLaysTheOverlayButLeavesDescriptionAndSlider() {
+    void receiveMidiColumnLaysTheOverlayAndTheSliderFollowsThePart() {
         Fixture f;
         PartWindow* w = f.parts();
         f.clickCell(0, Lev);
@@ -157,7 +169,8 @@ private slots:
         const QRect partCell = w->grid()->visualRect(w->grid()->model()->index(5, 0));
         QCOMPARE(w->overlay(0)->geometry(), partCell);
         QCOMPARE(w->overlay(0)->text(), QString("06 "));
-        QCOMPARE(w->description()->text(), QString(" 01: Level"));
+        // The slider keeps its parameter and follows the part it edits.
+        QCOMPARE(w->description()->text(), QString(" 06: Level"));
         QVERIFY(w->slider()->isVisible());
         QCOMPARE(w->slider()->maximum(), 127);
         // Scrolling hides the overlay panels.

@@ -106,6 +106,20 @@ private slots:
         QVERIFY(!f.ed.sequencer.transferWindowOpen);
     }
 
+    // A transmit that ran to its end says so, and its button reads EXIT and closes it.
+    void aFinishedTransmitSaysSoAndExits() {
+        Fixture f;
+        f.openFromMenu();
+        ClickBox(f.transmit->choiceBox(ReceiveRhythmBank));
+        QTest::mouseClick(f.transmit->startButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.ed.transmit.running());
+        QCOMPARE(f.transmit->statusLine(), QString("Transmitted!"));
+        QCOMPARE(f.transmit->secondButton()->text(), QString("EXIT"));
+        QVERIFY(!f.transmit->startButton()->isEnabled());
+        QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);
+        QVERIFY(!f.transmit->isVisible());
+    }
+
     // "All User Data" over the modelled wire: the bar repaints as records
     // go out, and STOP ends the loop with the record under way complete.
     void stopEndsTheLoopWithinOneRecordWhileTheWindowRepaints() {

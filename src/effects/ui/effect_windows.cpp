@@ -170,7 +170,8 @@ void EffectWindow::hideEvent(QHideEvent* e) {
 }
 
 // Note keys reach the player before the window; what is left is swallowed.
-void EffectWindow::keyPressEvent(QKeyEvent* e) { e->accept(); }
+// Keys stay here (the player has had them); Esc goes on and closes the window.
+void EffectWindow::keyPressEvent(QKeyEvent* e) { e->setAccepted(e->key() != Qt::Key_Escape); }
 
 // ---- MFX window ------------------------------------------------------------------------
 
@@ -723,7 +724,7 @@ void MfxSourceWindow::hideEvent(QHideEvent* e) {
     editor_.windows.set("D_MFXsource", WindowLoaded);
 }
 
-void MfxSourceWindow::keyPressEvent(QKeyEvent* e) { e->accept(); }
+void MfxSourceWindow::keyPressEvent(QKeyEvent* e) { e->setAccepted(e->key() != Qt::Key_Escape); }
 
 // ---- installing ------------------------------------------------------------------------
 

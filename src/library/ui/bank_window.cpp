@@ -1,5 +1,6 @@
 #include "library/ui/bank_window.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -196,6 +197,17 @@ BankWindow::BankWindow(Editor& editor, MainWindow& frame, BankKind kind, QWidget
     }
     grid_->viewport()->installEventFilter(this);
     grid_->installEventFilter(this);
+    // Control with C, V, T or R on the grid: the keys of the copy and paste menu.
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_V, Qt::Key_T, Qt::Key_R}) {
+        auto* a = new QAction(grid_);
+        a->setShortcut(QKeyCombination(Qt::ControlModifier, key));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, key] {
+            const int pass = currentPass();
+            if (pass >= 0 && !rows_.empty()) BankGridKey(editor_, this, menuCall(pass), key);
+        });
+        grid_->addAction(a);
+    }
     connect(grid_, &Grid::enterCell, this, [this](int, int) {
         if (kind_ != BankKind::Performance && !pressing_) RefreshGr();
     });
@@ -407,7 +419,7 @@ void BankWindow::chooseCategory() {
     QMenu menu(this);
     menu.setObjectName("mnuCatgory");
     menu.setProperty("tag", "W");  // opened from the bank window
-    for (const std::string& c : editor_.lists.PatchCategoryList) menu.addAction(QString::fromStdString(c));
+    for (const std::string& c : editor_.lists.PatchCategoryList) menu.addAction(MenuEntryText(c));
     const int row = selectedRow_;
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen) return;
@@ -433,14 +445,8 @@ void BankWindow::receiveNames() {
 
 bool BankWindow::gridKey(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier) {
-        if (e->key() == Qt::Key_Control) return false;
-        const int pass = currentPass();
-        if (pass >= 0 && !rows_.empty())
-            BankGridKey(editor_, this, menuCall(pass),
-                        e->key());
-        return true;
-    }
+    // Other keys with the control key alone do nothing here.
+    if (mods == Qt::ControlModifier) return e->key() != Qt::Key_Control;
     // Typed characters never reach the grid (the player has had them).
     return !e->text().isEmpty() && e->text().at(0).isPrint();
 }
@@ -448,12 +454,6 @@ bool BankWindow::gridKey(QKeyEvent* e) {
 bool BankWindow::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     if (watched == grid_) {
-        if (type == QEvent::ShortcutOverride) {
-            // Control keys on the grid are the grid's, not the frame's shortcuts.
-            auto* key = static_cast<QKeyEvent*>(e);
-            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) e->accept();
-            return false;
-        }
         if (type == QEvent::KeyPress) return gridKey(static_cast<QKeyEvent*>(e));
     }
     if (watched == grid_->viewport()) {

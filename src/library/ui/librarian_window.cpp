@@ -159,17 +159,16 @@ void LibrarianWindow::buildMenus() {
     saveAction_ = add(fileMenu_, "&Save " + word + " Library File", [this] { saveLibrary(); });
     removeAction_ = add(fileMenu_, "Remove File From Librarian", [this] { removeFile(); });
     fileMenu_->addSeparator();
-    add(fileMenu_, "&Exit", [this] { frame_.hideChild(LibrarianWindowName(kind_)); });
+    // It closes this window, not the program.
+    add(fileMenu_, "&Close", [this] { frame_.hideChild(LibrarianWindowName(kind_)); });
     connect(fileMenu_, &QMenu::aboutToShow, this, [this] {
         removeAction_->setEnabled(lib_.files().size() > 1 && fileGrid_->currentRow() >= 0);
         saveAction_->setEnabled(entryGrid_->rowCount() > 0);
     });
 
     editMenu_ = menuBar_->addMenu("&Edit");
-    if (kind_ != LibKind::Mfx) {
-        addAction_ = add(editMenu_, "&Add Current " + word, [this] { addCurrent(); }, QKeySequence("Ctrl+A"));
-        editMenu_->addSeparator();
-    }
+    addAction_ = add(editMenu_, "&Add Current " + word, [this] { addCurrent(); }, QKeySequence("Ctrl+A"));
+    editMenu_->addSeparator();
     copyAction_ = add(editMenu_, "&Copy", [this] { copyEntries(); }, QKeySequence("Ctrl+C"));
     pasteAction_ = add(editMenu_, "&Paste", [this] { pasteEntries(); }, QKeySequence("Ctrl+V"));
     cutAction_ = add(editMenu_, "C&ut", [this] { cutEntries(); }, QKeySequence("Ctrl+X"));
@@ -206,6 +205,14 @@ void LibrarianWindow::buildMenus() {
         connect(sendMenu_, &QMenu::aboutToShow, this, [this] {
             for (QAction* a : sendMenu_->actions()) a->setEnabled(HasTarget(editor_, kind_) && entryGrid_->currentRow() >= 0);
         });
+    } else if (kind_ == LibKind::Mfx) {
+        // The entry chosen goes to the multi-effect being edited, as a click on its picture.
+        sendMenu_ = menuBar_->addMenu("&Send");
+        sendMenu_->setObjectName("SendMenu");
+        QAction* send = add(sendMenu_, "Send MFX", [this] {
+            if (!renaming()) clickPicture(entryGrid_->currentRow());
+        });
+        connect(sendMenu_, &QMenu::aboutToShow, this, [this, send] { send->setEnabled(entryGrid_->currentRow() >= 0); });
     } else if (kind_ == LibKind::RhythmTone) {
         sendMenu_ = new QMenu(this);
         sendMenu_->setObjectName("SendMenu");
@@ -289,9 +296,10 @@ void LibrarianWindow::dropFile(const QString& path) {
     const LibRead read = lib_.AddAndLoad(path.toStdString(), &error);
     if (read == LibRead::Loaded) {
         fillFileGrid();
-        chooseFileRow(0);
+        chooseFileRow(lib_.chosenRow());
     }
     editor_.events.messageLine(path.toStdString() + (read == LibRead::Loaded ? " Loaded." : " Not Loaded."));
+    if (read == LibRead::CannotRead) frame_.ShowMessage("Can't find \n" + path, true);
 }
 
 bool LibrarianWindow::saveLibrary() {
@@ -386,8 +394,11 @@ void LibrarianWindow::copyEntries() {
 }
 
 void LibrarianWindow::pasteEntries() {
-    if (renaming()) return;
-    const auto [first, last] = lib_.PasteSelection(entryGrid_->currentRow(), editor_.clipboard.slotOf(kind_));
+    if (!renaming()) paste(editor_.clipboard.slotOf(kind_));
+}
+
+void LibrarianWindow::paste(const EntryList& entries) {
+    const auto [first, last] = lib_.PasteSelection(entryGrid_->currentRow(), entries);
     if (first < 0) return;
     displayList();
     fillFileGrid();
@@ -411,7 +422,12 @@ void LibrarianWindow::deleteEntries() {
 }
 
 void LibrarianWindow::addCurrent() {
-    if (renaming() || kind_ == LibKind::Mfx || !HasTarget(editor_, kind_)) return;
+    if (renaming() || !HasTarget(editor_, kind_)) return;
+    // The multi-effect being edited is in the buffer as the instrument holds it: added at once.
+    if (kind_ == LibKind::Mfx) {
+        paste(EntryList{CurrentMfxEntry(editor_)});
+        return;
+    }
     lib_.entryRow = entryGrid_->currentRow();
     StartAddCurrent(editor_, kind_);
 }

@@ -35,7 +35,7 @@ public:
     QMenuBar* menus() const { return menuBar_; }
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* editMenu() const { return editMenu_; }
-    // The patch library's send menu; the rhythm-tone library's one-command pop-up.
+    // The patch and MFX libraries' send menus; the rhythm-tone library's one-command pop-up.
     QMenu* sendMenu() const { return sendMenu_; }
     QWidget* splitBar() const { return splitBar_; }
     QString statusLine() const { return status_->fullText(); }
@@ -78,6 +78,8 @@ private:
     void clickPicture(int row);
     void finishRename();
     void selectRows(int first, int last, bool scrollToTop);
+    // Pastes `entries` at the current row (or appends them) and chooses them.
+    void paste(const EntryList& entries);
     // The lower and upper of the current row and the selection's end; false when no row is chosen.
     bool selectedRange(int& first, int& last) const;
     bool renaming() const { return renText_->isVisible(); }

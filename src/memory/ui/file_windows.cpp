@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -30,9 +31,11 @@ FileDialogRequest DataFileDialogs::request(const QString& verb, FileKind kind) c
     r.defaultExt = ext;
     const QString last = QString::fromStdString(editor_.lastDataPath[static_cast<std::size_t>(kind)]);
     r.fileName = last;
-    // The kind's last file's folder; the user's documents until one was used.
-    r.initDir = last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : QFileInfo(last).absolutePath();
+    // The kind's last file's folder, else the folder of the last data file
+    // loaded or saved; the user's documents until one was.
+    if (!last.isEmpty()) r.initDir = QFileInfo(last).absolutePath();
+    else if (!lastFolder_.isEmpty()) r.initDir = lastFolder_;
+    else r.initDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return r;
 }
 
@@ -53,6 +56,7 @@ bool DataFileDialogs::OpenLoadDialog(FileKind kind) {
         return false;
     }
     editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();
+    lastFolder_ = QFileInfo(path).absolutePath();
     // A .syx file that loaded only in part says what was skipped.
     if (!loaded.detail.empty()) editor_.events.message(loaded.detail);
     ReportLoad(path, loaded);
@@ -84,6 +88,8 @@ bool DataFileDialogs::SaveDataFile(FileKind kind) {
     switch (WriteDataFile(editor_, kind, path.toStdString(), &error)) {
         case SaveOutcome::Written:
             editor_.lastDataPath[static_cast<std::size_t>(kind)] = path.toStdString();
+            lastFolder_ = QFileInfo(path).absolutePath();
+            editor_.events.statusField(4, path.toStdString() + " Saved.");
             return true;
         case SaveOutcome::NothingToSave:
             return false;
@@ -101,6 +107,13 @@ FileWindow::FileWindow(Purpose purpose, DataFileDialogs& files, QWidget* parent)
     setWindowTitle(purpose == Load ? "Load  XV File" : "Save XV File");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    // Which way the data goes, also where the desktop shows no window titles.
+    auto* heading = new QLabel(purpose == Load ? "Load XV Data File" : "Save XV Data File", this);
+    heading->setObjectName("Purpose");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 8; ++i) {

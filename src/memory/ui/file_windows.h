@@ -28,8 +28,8 @@ public:
 
     // The dialog request of a kind: title, filter (the kind's extension of
     // the current model, then .syx), default extension, the kind's last path
-    // and its folder (the user's documents folder until a file of the kind
-    // was loaded or saved).
+    // and its folder (else the folder last used for any kind; the user's
+    // documents folder until a data file was loaded or saved).
     FileDialogRequest request(const QString& verb, FileKind kind) const;
 
     // Open dialog for `kind`, then LoadData and ReportLoad; "File not
@@ -55,6 +55,7 @@ private:
     Editor& editor_;
     std::function<FileDialogs&()> dialogs_;
     QWidget* parent_;
+    QString lastFolder_;  // of the last data file loaded or saved, any kind
 };
 
 // File_Load and File_Save: eight boxes, exactly one checked, "OK" and "Cancel".

@@ -33,7 +33,7 @@ constexpr Binding PitchOthers[] = {
 };
 // ---- E_TVF ---------------------------------------------------------------------
 constexpr Binding FilterOthers[] = {
-    {72, C::Label, 0, 0, {}, "Filter Type"},       {73, C::HSlider, 1, 0, {}, "Frequency"},
+    {72, C::Label, 0, 0, FilterTypeMenu, "Filter Type"},       {73, C::HSlider, 1, 0, {}, "Frequency"},
     {74, C::HSlider, 2, 0, {}, "Keyfollow"},       {75, C::HSlider, 3, 0, {}, "Velocity Curve"},
     {76, C::HSlider, 4, 0, {}, "Velocity Sens"},   {77, C::HSlider, 5, 0, {}, "Resonance"},
     {78, C::HSlider, 6, 0, {}, "Res. Vel Sens"},   {79, C::HSlider, 7, 0, {}, "Env Depth"},

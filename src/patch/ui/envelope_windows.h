@@ -11,6 +11,9 @@
 
 namespace melkora {
 
+// The filter-type menu of the filter windows, as the windows spell it.
+inline constexpr const char* FilterTypeMenu[] = {"OFF", "LFP", "BFP", "HPF", "PKG", "LPF2", "LPF3"};
+
 // The drawing area `envA`: black, the six segments in green, the handles
 // `PPP(0..4)` as small bordered boxes. Pressing on a handle and moving the
 // mouse reports where it is dragged, in the area's own units.

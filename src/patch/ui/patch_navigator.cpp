@@ -43,7 +43,7 @@ QString Text(std::string_view s) { return QString::fromLatin1(s.data(), static_c
 int ChooseFrom(const char* objectName, const TextList& entries, QWidget* anchor) {
     QMenu menu(anchor);
     menu.setObjectName(objectName);
-    for (const std::string& e : entries) menu.addAction(QString::fromStdString(e));
+    for (const std::string& e : entries) menu.addAction(MenuEntryText(e));
     QAction* chosen = menu.exec(anchor->mapToGlobal(QPoint(0, anchor->height())));
     return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
 }

@@ -10,8 +10,6 @@ namespace {
 
 using C = Ctl;
 
-constexpr const char* FilterTypeMenu[] = {"OFF", "LFP", "BFP", "HPF", "PKG", "LPF2", "LPF3"};
-
 constexpr Binding PitchOthers[] = {
     {149, C::HSlider, 0, 0, {}, "Env Depth"},      {150, C::HSlider, 1, 0, {}, "Velocity Sens"},
     {151, C::HSlider, 2, 0, {}, "Time 1 Vel Sen"}, {152, C::HSlider, 3, 0, {}, "Time 4 Vel Sen"},

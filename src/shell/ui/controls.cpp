@@ -11,6 +11,10 @@
 
 namespace melkora {
 
+QString MenuEntryText(const std::string& text) {
+    return text.empty() ? QString("-No Assign-") : QString::fromStdString(text);
+}
+
 // ---- ParamSlider -------------------------------------------------------------
 
 ParamSlider::ParamSlider(Qt::Orientation orientation, const bool* displayFlag, QWidget* parent)

@@ -18,6 +18,9 @@
 
 namespace melkora {
 
+// A menu entry for a list text: a value the list leaves unnamed reads "-No Assign-".
+QString MenuEntryText(const std::string& text);
+
 constexpr int TwipsPerPixel = 15;
 constexpr int px(int twips) { return twips / TwipsPerPixel; }
 

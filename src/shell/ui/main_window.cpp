@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -69,6 +70,10 @@ const QStringList PerformanceGroup{"D_ArpSel", "D_MFXsource", "D_Midi",  "D_Zone
                                    "D_Perform", "D_Reserv",   "N_Patch", "N_Rhythm", "Bn_PERF", "W_WaveSel"};
 const QStringList AlwaysClosed{"N_Patch", "N_Rhythm", "H_Chorus", "H_Revb", "H_MFX"};
 
+// The windows a mode switch arranges; Esc leaves them open (the mode is theirs).
+const QStringList ModeWindows{"D_Perform", "D_Part",  "Bn_PERF", "F_Patch",   "E_Tone",
+                              "G_Partial", "Bn_PATCH", "RR_Rhythm", "R_Tone", "Bn_RHYTHM"};
+
 constexpr int FrameMargin = 500;  // twips kept free at the frame's right edge
 
 QMdiSubWindow* subWindowOf(QWidget* w) {
@@ -89,6 +94,48 @@ QString trimmedName(QString text) {
     while (!text.isEmpty() && (text.back() == ' ' || text.back() == QChar(0))) text.chop(1);
     return text;
 }
+
+// Gives the keyboard back to the widget that had it when a modal window
+// opened, once that window closes: the desktop does not always activate the
+// opener again, and without focus neither the shortcuts nor the note keys
+// would answer.
+class FocusAfterDialogs : public QObject {
+public:
+    FocusAfterDialogs(QWidget* frame, std::function<void()> fallback)
+        : QObject(frame), frame_(frame), fallback_(std::move(fallback)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow() || w == frame_ || !w->isModal() || w->windowType() == Qt::Popup) return false;
+        if (e->type() == QEvent::Show) {
+            QWidget* focus = QApplication::focusWidget();
+            openers_[w] = focus && !w->isAncestorOf(focus) ? focus : nullptr;
+            return false;
+        }
+        auto it = openers_.find(w);
+        if (it == openers_.end()) return false;
+        const QPointer<QWidget> opener = it->second;
+        openers_.erase(it);
+        if (!frame_->isVisible()) return false;
+        if (opener && opener->isVisible()) {
+            opener->window()->activateWindow();
+            opener->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            frame_->activateWindow();
+            fallback_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* frame_;
+    std::function<void()> fallback_;
+    std::map<QObject*, QPointer<QWidget>> openers_;
+};
 
 }  // namespace
 
@@ -137,6 +184,8 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     new PlayerKeys(editor_.player, this);
 
     buildMenus();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { yieldShortcuts(now); });
+    dialogFocus_ = new FocusAfterDialogs(this, [this] { focusActiveChild(); });
     chooseModel(QString::fromStdString(editor_.ctx.model));
     editor_.events.add(this);
 
@@ -161,6 +210,8 @@ MainWindow::~MainWindow() {
         editor_.windows.set(name.toStdString(), WindowNotLoaded);
     }
     disconnect(mdi_, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    delete dialogFocus_;
 }
 
 // ---- menus and toolbar ----------------------------------------------------------
@@ -168,7 +219,10 @@ MainWindow::~MainWindow() {
 QAction* MainWindow::addEntry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        entryKeys_[a] = key;
+    }
     a->setEnabled(false);
     entries_[name] = a;
     return a;
@@ -597,21 +651,55 @@ void MainWindow::dropEvent(QDropEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::Hide)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) returnFocusFrom(sub);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+        if (e->type() == QEvent::Hide) returnFocusFrom(sub);
+        if (closeOnEscape(sub, e)) return true;
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::returnFocusFrom(QMdiSubWindow* hiding) {
     QWidget* focus = focusWidget();
     if (!focus || (focus != hiding && !hiding->isAncestorOf(focus))) return;
+    focusActiveChild(hiding);
+}
+
+bool MainWindow::closeOnEscape(QMdiSubWindow* sub, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    // A drop-down list passes on the Esc that closed its pop-up: it stays with the list.
+    if (qobject_cast<QComboBox*>(QApplication::focusWidget())) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    // Not while a rename box of the window has the keyboard.
+    const QVariant preview = sub->widget() ? sub->widget()->property("keyPreview") : QVariant();
+    if (preview.isValid() && !preview.toBool()) return false;
+    for (const auto& [name, child] : children_)
+        if (child == sub && !ModeWindows.contains(name)) {
+            sub->close();
+            return true;
+        }
+    return false;
+}
+
+void MainWindow::focusActiveChild(QMdiSubWindow* except) {
     QMdiSubWindow* active = mdi_->activeSubWindow();
-    if (active && active != hiding && active->isVisible()) {
+    if (active && active != except && active->isVisible()) {
         QWidget* inner = active->widget() ? active->widget()->focusWidget() : nullptr;
         (inner ? inner : active)->setFocus(Qt::OtherFocusReason);
         return;
     }
     setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::yieldShortcuts(QWidget* focus) {
+    QList<QKeySequence> own;
+    if (focus && isAncestorOf(focus))
+        for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+            for (const QAction* a : w->actions()) own += a->shortcuts();
+    for (const auto& [action, key] : entryKeys_) {
+        const QKeySequence wanted = own.contains(key) ? QKeySequence() : key;
+        if (action->shortcut() != wanted) action->setShortcut(wanted);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {

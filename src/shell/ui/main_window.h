@@ -141,6 +141,14 @@ private:
     // A child window is hiding: focus inside it goes to the active child
     // window or the frame, so that no hidden widget keeps the keyboard.
     void returnFocusFrom(QMdiSubWindow* hiding);
+    // Focus goes to the active child window (unless it is `except`), else the frame.
+    void focusActiveChild(QMdiSubWindow* except = nullptr);
+    // The frame's shortcuts that the window holding `focus` has of its own
+    // give way while it has focus, so that no key is claimed twice.
+    void yieldShortcuts(QWidget* focus);
+    // Esc that no control of a child window took closes the window, as it
+    // closes a dialog (the windows a mode arranges stay).
+    bool closeOnEscape(QMdiSubWindow* sub, QEvent* e);
 
     QMdiArea* mdi_;
     ElidedLabel* spyLab_;
@@ -150,6 +158,8 @@ private:
     QDockWidget* pianoDock_;
     std::map<QString, QPointer<QMdiSubWindow>> children_;
     std::map<QString, QAction*> entries_;
+    std::map<QAction*, QKeySequence> entryKeys_;  // each entry's own shortcut
+    QObject* dialogFocus_ = nullptr;              // gives focus back after modal windows
     std::map<QString, QString> entryWindows_;  // entry -> window it opens
     std::map<QString, bool> bound_;            // entries with an action of their own
     QAction* model88_ = nullptr;

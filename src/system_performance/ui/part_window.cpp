@@ -117,6 +117,11 @@ PartWindow::PartWindow(Editor& editor, MainWindow& frame, PartMenu& menu, QWidge
     grid_->setMinimumHeight(grid_->horizontalHeader()->height() + PerfShownParts * 20 + 4);
     layout->addWidget(grid_, 1);
     connect(grid_, &Grid::enterCell, this, [this](int row, int column) { chooseCell(row, column); });
+    // A click on a part's patch (bank, number, name, category) opens the patch selection for it.
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column > 0 && column < TpColumn && row == editor_.ctx.currentPart && overlaysShown())
+            frame_.openWindow("D_PatchSel");
+    });
     grid_->viewport()->installEventFilter(this);
     for (QScrollBar* bar : {grid_->horizontalScrollBar(), grid_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { hideOverlays(); });
@@ -149,8 +154,9 @@ void PartWindow::GetAllParts() {
     RunRequestJob(editor_, this, "RAPR");
 }
 
+// Any cell of a row selects its part; the patch columns do no more.
 void PartWindow::chooseCell(int row, int column) {
-    if (editor_.ctx.displayInProgress || row < 0 || row >= PerfShownParts || column < TpColumn) return;
+    if (editor_.ctx.displayInProgress || row < 0 || row >= PerfShownParts) return;
     editor_.ctx.currentPart = row;
     editor_.events.editPositionChanged();
     layOverlays(row);
@@ -160,6 +166,8 @@ void PartWindow::chooseCell(int row, int column) {
     }
     const int offset = ColumnOffset(column);
     if (SliderOffset(offset)) showSlider(row, offset);
+    // The slider edits the selected part: it follows it to the new row.
+    else if (sliderOffset_ >= 0) showSlider(row, sliderOffset_);
 }
 
 void PartWindow::layOverlays(int row) {
