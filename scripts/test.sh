@@ -10,15 +10,10 @@ scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-# The real-port tests lean on a JACK server's timing; on a loaded machine a
-# test that fails is run again, up to three times in all.
-ctest --test-dir build --output-on-failure -j"$jobs" --repeat until-pass:3
+ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMELKORA_MODEL_ONLY=ON -DMELKORA_SANITIZE=ON -DMELKORA_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMELKORA_MODEL_ONLY=ON -DMELKORA_TSAN=ON -DMELKORA_BENCH=OFF
 cmake --build build-tsan -j"$jobs" --target melkora_realport_tests
-for attempt in 1 2 3; do
-  if TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" build-tsan/melkora_realport_tests; then break; fi
-  [ "$attempt" = 3 ] && exit 1
-done
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" build-tsan/melkora_realport_tests
