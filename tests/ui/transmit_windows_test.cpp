@@ -63,6 +63,20 @@ class TransmitWindowsTest : public QObject {
             transmit = frame->findChild<TransmitWindow*>("Com_Trn");
         }
         void openFromMenu() { frame->entry("mnuTransmit")->trigger(); }
+        // Waits until the instrument's answers are in and the progress strip is gone.
+        void waitIdle(ProgressWindow* progress) {
+            QTest::qWait(100);
+            QTRY_VERIFY((ed.uiQueue.runPending(), ed.sequenceState == SeqIdle && !progress->isVisible()));
+        }
+        // Shows the frame in patch mode once the mode patch has arrived; its progress strip.
+        ProgressWindow* enterPatchMode() {
+            frame->resize(1200, 900);
+            frame->show();
+            frame->SelectMode(PatchMode);
+            ProgressWindow* progress = ProgressWindow::of(frame.get());
+            waitIdle(progress);
+            return progress;
+        }
     };
 
 private slots:
@@ -164,13 +178,8 @@ private slots:
         InstallPatchWindow(f.ed, *f.frame);
         f.ed.images.StoreBlock(Area::UserPatch, 127, block::Common, 0, 0, Bytes(12, 0));
         f.ed.catalogues.LoadCatalogues(f.ed.images, f.ed.boards, "");  // the user name lists
-        f.frame->resize(1200, 900);
-        f.frame->show();
-        f.frame->SelectMode(PatchMode);
         // Patch mode asks the instrument for its mode patch first (a job 10 ms on).
-        ProgressWindow* progress = ProgressWindow::of(f.frame.get());
-        QTest::qWait(100);
-        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        ProgressWindow* progress = f.enterPatchMode();
         auto* patch = f.frame->findChild<PatchWindow*>("F_Patch");
         QTest::mouseClick(patch->findChild<QPushButton*>("PC_CmA1"), Qt::LeftButton);
         auto* write = f.frame->findChild<WriteWindow*>("WriteToXV");
@@ -234,12 +243,7 @@ private slots:
         Fixture f;
         InstallPatchWindows(f.ed, *f.frame);
         InstallPatchWindow(f.ed, *f.frame);
-        f.frame->resize(1200, 900);
-        f.frame->show();
-        f.frame->SelectMode(PatchMode);
-        ProgressWindow* progress = ProgressWindow::of(f.frame.get());
-        QTest::qWait(100);
-        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        ProgressWindow* progress = f.enterPatchMode();
         const Bytes userBefore = f.ed.images.UserImage;
         const Bytes instrumentBefore = f.ed.virtualXV.memory.UserImage;
 
@@ -258,8 +262,7 @@ private slots:
 
         f.ed.virtualXV.deviceId = 0x10;
         QTest::mouseClick(patch->findChild<QPushButton*>("PC_CmA0"), Qt::LeftButton);
-        QTest::qWait(100);
-        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequenceState == SeqIdle && !progress->isVisible()));
+        f.waitIdle(progress);
         QVERIFY(f.ed.images.UserImage == userBefore);
         QVERIFY(f.ed.virtualXV.memory.UserImage == instrumentBefore);
     }
