@@ -87,4 +87,10 @@ BankSelection PatchSelector::SelectPatch(int msb, int lsb, int program) {
     return s;
 }
 
+std::string PatchSelector::StoredNumber(SelectionKind kind) const {
+    const auto bytes = images_.FetchBlock(Area::System, 0, block::Common, 0, PatchSelectOffset, 3);
+    const BankSelection s = DecodeBankSelect(bytes[0], bytes[1], bytes[2]);
+    return s.kind == kind && !s.bankText.empty() ? SelectionNumberText(s) : std::string();
+}
+
 }  // namespace melkora

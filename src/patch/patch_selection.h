@@ -36,6 +36,9 @@ public:
     // stores it in the system common block and, unless the display flag is
     // set, sends the three bytes at the system's patch-select address.
     BankSelection SelectPatch(int msb, int lsb, int program);
+    // The number label of the selection the system block holds when it is of
+    // `kind`; empty otherwise.
+    std::string StoredNumber(SelectionKind kind) const;
 
 private:
     MemoryImages& images_;

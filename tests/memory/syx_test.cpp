@@ -174,7 +174,9 @@ TEST(Syx, APartlyDamagedFileIsAppliedOnlyWhenTheUserSaysSo) {
         std::string detail;
         EXPECT_EQ(LoadDataFile(editor, dir.file("part.syx"), &detail), answer == 1);
         EXPECT_EQ(questions.size(), answer >= 0 ? 1u : 0u);
-        if (answer >= 0) EXPECT_NE(questions[0].find("Load the 1 good message anyway?"), std::string::npos) << questions[0];
+        if (answer >= 0) {
+            EXPECT_NE(questions[0].find("Load the 1 good message anyway?"), std::string::npos) << questions[0];
+        }
         if (answer == 1) {
             EXPECT_EQ(detail, "1 message loaded, 1 problem\nmessage 2 at byte 42: truncated message");
             EXPECT_EQ(editor.images.BufferImage[29], Pattern(30, 1)[29]);

@@ -116,6 +116,26 @@ private slots:
         QCOMPARE(w->grid()->cellText(0, 0), QString("USER"));
     }
 
+    // A list closed without a choice leaves the bank shown before, marked as chosen.
+    void aClosedBankListChoosesNothing() {
+        const struct {
+            BankKind kind;
+            int mode, button;
+        } cases[] = {{BankKind::Patch, PatchMode, 1}, {BankKind::Rhythm, RhythmMode, 3}};
+        for (const auto& c : cases) {
+            Fixture f;
+            auto* w = f.open(c.kind, c.mode);
+            Fixture::click(w->bankButton(c.button));
+            QVERIFY(w->bankList(c.button)->isVisible());
+            Fixture::click(w->bankButton(c.button));
+            QVERIFY(!w->bankList(c.button)->isVisible());
+            QVERIFY(w->grid()->isVisible());
+            QCOMPARE(w->grid()->cellText(0, 0), QString("USER"));
+            QVERIFY(w->bankButton(0)->selected());
+            QVERIFY(!w->bankButton(c.button)->selected());
+        }
+    }
+
     void choosingRowsSendsTheirBankSelect_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("button");

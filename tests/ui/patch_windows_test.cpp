@@ -155,6 +155,9 @@ private slots:
         QTest::mouseClick(tone->toneButtons()->member(3), Qt::LeftButton);
         QCOMPARE(tone->toneNumber(), QString("TONE 4"));
         QCOMPARE(f.window("E_LFO")->windowTitle(), QString("T:4 LFO "));
+        // A caption opens what its value opens.
+        QTest::mouseClick(tone->findChild<QLabel*>("caption14"), Qt::LeftButton);
+        QVERIFY(f.window("E_Send")->isVisible());
         f.ed.ctx.mode = RhythmMode;
         tone->fill();
         QVERIFY(!tone->isVisible());
@@ -193,6 +196,10 @@ private slots:
 
         f.ed.selector.SelectPatch(87, 65, 4);
         QCOMPARE(patch->numberLabel()->text(), QString("PR-B:005"));
+
+        // Every common caption opens the common output editor, a menu parameter's too.
+        QTest::mouseClick(patch->findChild<QLabel*>("caption13"), Qt::LeftButton);
+        QVERIFY(f.window("F_ComOut")->isVisible());
 
         // A click on the chorus level closes the open editor and opens nothing.
         f.frame.ShowPatchEditor(30);
@@ -338,6 +345,9 @@ private slots:
             ed.images.setByte(ImageId::Buffer, tmt + offset, 0);
         }
         inst.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 2);
+        // The instrument's system block holds the selection PR-B:005.
+        const int select = MemoryImages::ImageOffset(Area::System, 0, block::Common, 0) + 18;
+        for (int i = 0; i < 3; ++i) inst.setByte(ImageId::Buffer, select + i, std::array{87, 65, 4}[i]);
         ed.images.setByte(ImageId::Buffer, MemoryImages::ImageOffset(Area::PatchSlot, ModeSlot, block::Chorus, 0), 0);
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
@@ -347,6 +357,7 @@ private slots:
         QVERIFY(patch->isVisible());
         for (int offset : switches) QCOMPARE(patch->toneSwitches()->switchPanel(offset)->text(), QString("ON"));
         QCOMPARE(patch->effectLabel(EffectKind::Chorus, 0)->text(), QString("DELAY"));
+        QCOMPARE(patch->numberLabel()->text(), QString("PR-B:005"));
     }
 
     // The effect summary follows an MFX type chosen in the MFX window, a

@@ -285,7 +285,12 @@ void BankWindow::chooseButton(int button) {
     }
     if (kind_ == BankKind::Rhythm) grid_->hide();
     // The patch and rhythm windows toggle the list; the performance window shows it.
-    if (wasVisible && kind_ != BankKind::Performance) return;
+    // Closing the list chooses nothing: the bank shown before stays.
+    if (wasVisible && kind_ != BankKind::Performance) {
+        markShownBank();
+        grid_->show();
+        return;
+    }
     const QWidget* b = bankButton(button);
     const QPoint at = b->mapTo(this, QPoint(0, b->height()));
     list->setGeometry(at.x(), at.y(), ListWidth,
@@ -313,11 +318,15 @@ void BankWindow::showBank(PatchBank bank, int item) {
     if (kind_ == BankKind::Performance && bank != PatchBank::Card)
         for (int b = 0; b < banks_->size(); ++b)
             if (BankButtons(kind_)[b].bank == PatchBank::Card) bankButton(b)->setText("CARD");
-    for (int b = 0; b < banks_->size(); ++b)
-        if (BankButtons(kind_)[b].bank == bank) banks_->choose(b);
+    markShownBank();
     rows_ = BankRows(kind_, bank, item, editor_.boards, editor_.lists);
     fillGrid();
     grid_->show();
+}
+
+void BankWindow::markShownBank() {
+    for (int b = 0; b < banks_->size(); ++b)
+        if (BankButtons(kind_)[b].bank == bank_) banks_->choose(b);
 }
 
 void BankWindow::fillGrid() {

@@ -67,6 +67,7 @@ private:
     void chooseButton(int button);
     void chooseItem(int button, int item);
     void showBank(PatchBank bank, int item);
+    void markShownBank();
     void fillGrid();
     void showRow(int row);
     void hideLists();

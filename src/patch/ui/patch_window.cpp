@@ -91,6 +91,8 @@ PatchWindow::PatchWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         frame_.ShowPatchEditor(0);
         return true;
     });
+    // Every caption, menus' included, opens the common output editor.
+    common_->setCaptionAction([this](int) { frame_.ShowPatchEditor(0); });
     auto* commonBox = new QGroupBox("Common", this);
     (new QVBoxLayout(commonBox))->addWidget(common_);
     layout->addWidget(commonBox, 1, 0, 1, 2);
@@ -186,6 +188,7 @@ void PatchWindow::fill() {
     DisplayGuard guard(editor_.ctx);
     patchName_->setText(QString::fromStdString(
         NameText(editor_.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, NameLength))));
+    showStoredNumber();
     common_->fill();
     toneSwitches_->fill();
     showStructure(editor_.images.FetchByte(ref.area, ref.selector, ref.block, 0, patch_common::Type) != 0);
@@ -194,7 +197,15 @@ void PatchWindow::fill() {
         ShowStoredSummary(*this, editor_.images, editor_.lists, {Area::PatchSlot, ModeSlot, b, 0});
 }
 
-void PatchWindow::blockRefreshed(const BlockRef& ref) { ShowStoredSummary(*this, editor_.images, editor_.lists, ref); }
+void PatchWindow::showStoredNumber() {
+    if (const std::string number = editor_.selector.StoredNumber(SelectionKind::Patch); !number.empty())
+        patchNo_->setText(QString::fromStdString(number));
+}
+
+void PatchWindow::blockRefreshed(const BlockRef& ref) {
+    if (ref.area == Area::System && ref.block == block::Common) showStoredNumber();
+    ShowStoredSummary(*this, editor_.images, editor_.lists, ref);
+}
 
 void PatchWindow::parameterShown(const ParamShown& s) {
     // An edit, a received value or a partial refresh of the summary's first

@@ -50,6 +50,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // The number label from the selection the system block holds.
+    void showStoredNumber();
     void showStructure(bool multiPartial);
     void rename(const QString& text);
 

@@ -113,6 +113,10 @@ ToneOverviewWindow::ToneOverviewWindow(Editor& editor, MainWindow& frame, QWidge
             frame_.ShowPatchEditor(CodeOf(offset));
             return true;
         });
+        // A caption acts as its value.
+        panel->setCaptionAction([panel](int offset) {
+            if (ValuePanel* v = panel->valueLabel(offset)) emit v->clicked();
+        });
         panels_.push_back(panel);
         columns[g.column]->addWidget(panel);
         // The small picture of an envelope group, under its values; a click opens its editor.

@@ -96,13 +96,7 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
         frame_.ShowRhythmEditor(0);
         return true;
     });
-    for (const Binding& b : CommonValues)
-        for (QLabel* l : common_->findChildren<QLabel*>())
-            if (!qobject_cast<ValuePanel*>(l) && l->text() == b.caption) {
-                l->setObjectName(QString("PC_Cml%1").arg(b.offset));
-                l->installEventFilter(this);
-                commonCaptions_.push_back(l);
-            }
+    common_->setCaptionAction([this](int) { frame_.ShowRhythmEditor(0); });
     oneShot_ = new OneShotPicture(editor_, [] { return ModeSlot; }, "One Shot Mode", this);
     layout->addWidget(common_, 2, 0);
     auto* oneShotRow = new QHBoxLayout;
@@ -193,12 +187,7 @@ RhythmWindow::RhythmWindow(Editor& editor, MainWindow& frame, QWidget* parent)
 
 RhythmWindow::~RhythmWindow() { editor_.events.remove(this); }
 
-QLabel* RhythmWindow::commonCaption(int offset) const {
-    const QString name = QString("PC_Cml%1").arg(offset);
-    for (QLabel* l : commonCaptions_)
-        if (l->objectName() == name) return l;
-    return nullptr;
-}
+QLabel* RhythmWindow::commonCaption(int offset) const { return common_->caption(offset); }
 
 ValuePanel* RhythmWindow::effectLabel(EffectKind kind, int i) const {
     const auto& labels = effects_[static_cast<int>(kind)];
@@ -272,6 +261,7 @@ void RhythmWindow::Set_Form() {
         DisplayGuard guard(editor_.ctx);
         const Bytes name = editor_.images.FetchBlock(Area::RhythmSlot, ModeSlot, block::Common, 0, 0, NameLength);
         rhythmName_->setText(PrintableName({reinterpret_cast<const char*>(name.data()), name.size()}));
+        showStoredNumber();
         common_->fill();
         oneShot_->refresh();
         for (EffectSwitchPanel* sw : systemSwitches_) sw->refresh();
@@ -295,7 +285,15 @@ void RhythmWindow::editPositionChanged() {
     grid_->scrollTo(grid_->model()->index(key, NameColumn));
 }
 
-void RhythmWindow::blockRefreshed(const BlockRef& ref) { ShowStoredSummary(*this, editor_.images, editor_.lists, ref); }
+void RhythmWindow::showStoredNumber() {
+    if (const std::string number = editor_.selector.StoredNumber(SelectionKind::Rhythm); !number.empty())
+        rhythmNo_->setText(QString::fromStdString(number));
+}
+
+void RhythmWindow::blockRefreshed(const BlockRef& ref) {
+    if (ref.area == Area::System && ref.block == block::Common) showStoredNumber();
+    ShowStoredSummary(*this, editor_.images, editor_.lists, ref);
+}
 
 void RhythmWindow::parameterShown(const ParamShown& s) {
     if (s.ref.area != Area::RhythmSlot || s.ref.selector != ModeSlot) return;
@@ -321,16 +319,6 @@ void RhythmWindow::effectSummary(SummaryWindow window, EffectKind kind, const st
 
 void RhythmWindow::rhythmKeyName(int key, const std::string& name) {
     if (key >= 0 && key < RhythmKeys) grid_->setCellText(key, NameColumn, PrintableName(name));
-}
-
-bool RhythmWindow::eventFilter(QObject* watched, QEvent* e) {
-    // The common captions open the common editor.
-    const bool caption = std::find(commonCaptions_.begin(), commonCaptions_.end(), watched) != commonCaptions_.end();
-    if (e->type() == QEvent::MouseButtonRelease && caption) {
-        frame_.ShowRhythmEditor(0);
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void RhythmWindow::showEvent(QShowEvent* e) {

@@ -59,12 +59,13 @@ public:
     void blockRefreshed(const BlockRef& ref) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The number label from the selection the system block holds.
+    void showStoredNumber();
     void rename(const QString& text);
     void toggleSelect();
     void enterKeyCell(int row, int column);
@@ -79,7 +80,6 @@ private:
     QWidget* commonPlace_;
     bool editing_ = true;
     ParamPanel* common_;
-    std::vector<QLabel*> commonCaptions_;
     OneShotPicture* oneShot_;
     std::array<PushPanel*, 3> effectCaptions_{};
     std::array<std::vector<ValuePanel*>, 3> effects_;

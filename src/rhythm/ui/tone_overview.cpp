@@ -121,8 +121,6 @@ int EditorCodeOf(int offset) {
     return -1;
 }
 
-constexpr char OffsetProperty[] = "toneOffset";
-
 }  // namespace
 
 RhythmToneOverview::RhythmToneOverview(Editor& editor, MainWindow& frame, QWidget* parent)
@@ -191,20 +189,9 @@ RhythmToneOverview::RhythmToneOverview(Editor& editor, MainWindow& frame, QWidge
         panels_.push_back(panel);
         columns[s.column]->addWidget(panel);
         // A click on a caption acts as one on its value.
-        auto* grid = static_cast<QGridLayout*>(panel->layout());
-        for (const Binding& b : s.labels) {
-            QWidget* shown = panel->switchPanel(b.offset);
-            if (!shown) shown = panel->valueLabel(b.offset);
-            const int index = grid->indexOf(shown);
-            if (index < 0) continue;
-            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            QLayoutItem* item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
-            if (auto* caption = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
-                caption->setProperty(OffsetProperty, b.offset);
-                caption->installEventFilter(this);
-            }
-        }
+        panel->setCaptionAction([this](int offset) {
+            if (ValuePanel* v = valueLabel(offset)) emit v->clicked();
+        });
         if (s.envelope >= 0) {
             auto* picture = new EnvelopePicture(static_cast<EnvelopeKind>(s.envelope), this, EnvelopeOwner::RhythmTone);
             picture->setObjectName(QString("TnEn%1").arg(s.envelope + 4));
@@ -298,10 +285,6 @@ bool RhythmToneOverview::eventFilter(QObject* watched, QEvent* e) {
             frame_.ShowRhythmEditor(40 + i);
             return true;
         }
-    if (const QVariant offset = watched->property(OffsetProperty); offset.isValid()) {
-        if (ValuePanel* v = valueLabel(offset.toInt())) emit v->clicked();
-        return true;
-    }
     return QWidget::eventFilter(watched, e);
 }
 
@@ -318,11 +301,10 @@ PushPanel* RhythmToneOverview::switchPanel(int offset) const {
 }
 
 QLabel* RhythmToneOverview::caption(int offset) const {
-    for (QLabel* l : findChildren<QLabel*>())
-        if (l->property(OffsetProperty).toInt() == offset && l->property(OffsetProperty).isValid()) return l;
+    for (ParamPanel* p : panels_)
+        if (QLabel* l = p->caption(offset)) return l;
     return nullptr;
 }
-
 PushPanel* RhythmToneOverview::groupCaption(int n) const {
     for (const auto& [index, caption] : groups_)
         if (index == n) return caption;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "shell/editor.h"
@@ -60,12 +61,12 @@ void ParamPanel::build(std::span<const Binding> bindings) {
                 auto* box = new QWidget(this);
                 auto* v = new QVBoxLayout(box);
                 v->setContentsMargins(0, 0, 0, 0);
-                QLabel* caption = Caption(*row, b.caption, box);
-                caption->setAlignment(Qt::AlignCenter);
-                caption->setWordWrap(true);
+                c.caption = Caption(*row, b.caption, box);
+                c.caption->setAlignment(Qt::AlignCenter);
+                c.caption->setWordWrap(true);
                 c.slider = new ParamSlider(Qt::Vertical, flag, box);
                 c.slider->setMinimumHeight(110);
-                v->addWidget(caption);
+                v->addWidget(c.caption);
                 v->addWidget(c.value);
                 v->addWidget(c.slider, 1, Qt::AlignHCenter);
                 grid_->addWidget(box, b.row, column, VSliderRows, 3, Qt::AlignTop);
@@ -74,12 +75,14 @@ void ParamPanel::build(std::span<const Binding> bindings) {
             case Ctl::HSlider:
                 c.slider = new ParamSlider(Qt::Horizontal, flag, this);
                 c.slider->setMinimumWidth(150);
-                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
+                c.caption = Caption(*row, b.caption, this);
+                grid_->addWidget(c.caption, b.row, column);
                 grid_->addWidget(c.slider, b.row, column + 1);
                 grid_->addWidget(c.value, b.row, column + 2);
                 break;
             case Ctl::Label:
-                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
+                c.caption = Caption(*row, b.caption, this);
+                grid_->addWidget(c.caption, b.row, column);
                 grid_->addWidget(c.value, b.row, column + 1, 1, 2);
                 break;
             case Ctl::Switch:
@@ -87,12 +90,14 @@ void ParamPanel::build(std::span<const Binding> bindings) {
                 c.toggle->setMinimumWidth(64);
                 c.toggle->setObjectName(QString("switch%1").arg(b.offset));
                 c.value->hide();
-                grid_->addWidget(Caption(*row, b.caption, this), b.row, column);
+                c.caption = Caption(*row, b.caption, this);
+                grid_->addWidget(c.caption, b.row, column);
                 grid_->addWidget(c.toggle, b.row, column + 1);
                 connect(c.toggle, &PushPanel::clicked, this,
                         [this, offset = b.offset] { edit(offset, controls_[offset].current ? 0 : 1, nullptr); });
                 break;
         }
+        c.caption->setObjectName(QString("caption%1").arg(b.offset));
         if (c.slider) {
             c.slider->setOffset(b.offset);
             c.slider->setRange(row->lo, hi);
@@ -108,6 +113,29 @@ void ParamPanel::build(std::span<const Binding> bindings) {
         });
     }
     grid_->setRowStretch(grid_->rowCount(), 1);
+}
+
+void ParamPanel::setCaptionAction(std::function<void(int offset)> action) {
+    captionAction_ = std::move(action);
+    for (auto& [offset, c] : controls_) {
+        c.caption->setCursor(Qt::PointingHandCursor);
+        c.caption->installEventFilter(this);
+    }
+}
+
+bool ParamPanel::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        for (auto& [offset, c] : controls_)
+            if (watched == c.caption && c.caption->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+                captionAction_(offset);
+                return true;
+            }
+    return QWidget::eventFilter(watched, e);
+}
+
+QLabel* ParamPanel::caption(int offset) const {
+    auto it = controls_.find(offset);
+    return it == controls_.end() ? nullptr : it->second.caption;
 }
 
 void ParamPanel::edit(int offset, int value, const void* source) {

@@ -15,6 +15,7 @@
 #include "shell/ui/controls.h"
 
 class QGridLayout;
+class QLabel;
 
 namespace melkora {
 
@@ -55,6 +56,11 @@ public:
     // A click on a value label runs `action(offset)` first; when it returns
     // true the label's own menu or slider step is skipped.
     void setLabelAction(std::function<bool(int offset)> action) { labelAction_ = std::move(action); }
+    // A click on a parameter's caption runs `action(offset)`; without an
+    // action the captions are plain text.
+    void setCaptionAction(std::function<void(int offset)> action);
+
+    QLabel* caption(int offset) const;
 
     ParamSlider* slider(int offset) const;
     ValuePanel* valueLabel(int offset) const;
@@ -63,9 +69,13 @@ public:
 
     void parameterShown(const ParamShown& shown) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     struct Controls {
         const Row* row = nullptr;
+        QLabel* caption = nullptr;
         ParamSlider* slider = nullptr;
         ValuePanel* value = nullptr;
         PushPanel* toggle = nullptr;
@@ -84,6 +94,7 @@ private:
     QGridLayout* grid_;
     std::map<int, Controls> controls_;
     std::function<bool(int)> labelAction_;
+    std::function<void(int)> captionAction_;
 };
 
 }  // namespace melkora
