@@ -221,6 +221,17 @@ private slots:
         QCOMPARE(f.dataSets().size(), std::size_t(1));
     }
 
+    // Every type name shows whole, and the parameter columns start right of the list.
+    void typeNamesFitTheirList() {
+        Fixture f;
+        auto* w = f.open();
+        QListWidget* list = w->typeList();
+        for (int t = 0; t < list->count(); ++t)
+            QVERIFY2(list->fontMetrics().horizontalAdvance(list->item(t)->text()) < list->viewport()->width(),
+                     qPrintable(list->item(t)->text()));
+        QVERIFY(w->row(0).label->x() > list->geometry().right());
+    }
+
     void typeClickSendsTypeAndDefaults() {
         Fixture f;
         f.store(EffectKind::Mfx, mfx::Type, {45});

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -184,7 +185,6 @@ constexpr int SendTop = 384, ControlTop = 384, BottomPitch = 20;
 MfxWindow::MfxWindow(Editor& editor, MainWindow& frame) : EffectWindow(editor, frame, EffectKind::Mfx) {
     setWindowTitle("MFX");
     resize(px(10005), px(7245));
-    setMinimumSize(size());
 
     // Title strip.
     auto* file = Panel("File", "MFXFile", {2, 2, 44, 18}, this);
@@ -214,8 +214,20 @@ MfxWindow::MfxWindow(Editor& editor, MainWindow& frame) : EffectWindow(editor, f
 
     // The type list: the types the list offers (0..63).
     typeList_ = MakeList("FXList", this);
-    typeList_->setGeometry(2, 26, 154, 352);
-    for (int t = 0; t < 64; ++t) typeList_->addItem(QString::fromStdString(ListText(editor_.lists.MfxTypeList, t)));
+    int longest = 0;
+    for (int t = 0; t < 64; ++t) {
+        typeList_->addItem(QString::fromStdString(ListText(editor_.lists.MfxTypeList, t)));
+        longest = std::max(longest, typeList_->fontMetrics().horizontalAdvance(typeList_->item(t)->text()));
+    }
+    // The list is as wide as its longest name; the parameter columns and the window make room.
+    const int listWidth = std::max(154, longest + typeList_->verticalScrollBar()->sizeHint().width() +
+                                            2 * typeList_->frameWidth() + 10);
+    typeList_->setGeometry(2, 26, listWidth, 352);
+    typeList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int room = listWidth - 154;
+    for (int c = 0; c < 2; ++c) columnX_[c] = ColumnX[c] + room;
+    resize(width() + room, height());
+    setMinimumSize(size());
     connect(typeList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         hideLists();
         if (editor_.ctx.displayInProgress) return;
@@ -230,7 +242,7 @@ MfxWindow::MfxWindow(Editor& editor, MainWindow& frame) : EffectWindow(editor, f
         connect(rows_[c].slider, &ParamSlider::edited, this, [this, c](int v) {
             editor_.effects.ApplyMfxParam(rows_[c].slot, v, rows_[c].slider);
         });
-        rows_[c].place(ColumnX[c < MfxLeftParams ? 0 : 1], 0, false);
+        rows_[c].place(columnX_[c < MfxLeftParams ? 0 : 1], 0, false);
     }
     for (int h = 0; h < MfxLeftHeadings + MfxRightHeadings; ++h) {
         auto* heading = new QLabel(this);
@@ -336,7 +348,7 @@ void MfxWindow::SetMFXList(int type) {
             if (nextHeading[column] >= limit) continue;
             QLabel* h = headings_[nextHeading[column]++];
             h->setText(Text(r.label));
-            h->move(ColumnX[column], y);
+            h->move(columnX_[column], y);
             h->show();
             continue;
         }
@@ -350,7 +362,7 @@ void MfxWindow::SetMFXList(int type) {
         const auto shown = MfxParamText(type, r.slot, FetchQuad(editor_, ref, mfx::Slot(r.slot)), editor_.lists);
         row.value->setText(shown ? QString::fromStdString(shown->text) : QString());
         if (shown) row.slider->show(shown->value);
-        row.place(ColumnX[column], y, true);
+        row.place(columnX_[column], y, true);
     }
     for (std::size_t c = 0; c < rows_.size(); ++c)
         if (!used[c]) {

@@ -109,6 +109,7 @@ private:
     std::vector<PushPanel*> outputPanels_;
     ValuePanel* typePanel_;
     QListWidget* typeList_;
+    int columnX_[2] = {};  // left edges of the two parameter columns
     QListWidget* sourceList_;
     QListWidget* destList_;
     QMenu* editMenu_;

@@ -48,6 +48,7 @@ MidiFilterWindow::MidiFilterWindow(Editor& editor, QWidget* parent) : QWidget(pa
                 curve->setObjectName(QString("PMv%1").arg(ch));
                 curve->setAlignment(Qt::AlignCenter);
                 curve->setMinimumWidth(22);
+                curve->setMinimumHeight(curve->fontMetrics().height() + 2 * curve->frameWidth() + 2);
                 curves_[ch] = curve;
                 layout->addWidget(curve, FirstRow + row, ch + 1);
                 // The curves cycle 0, 1, 2, 3, 4 and back to 0.
