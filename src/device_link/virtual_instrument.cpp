@@ -203,6 +203,10 @@ void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
     const Address address{body[0], body[1], body[2], body[3]};
     const std::span<const std::uint8_t> payload = body.subspan(4);
     if (m[5] == CmdDT1) {
+        if (faults.protect) {
+            const auto loc = DecodeAddress(address);
+            if (loc && IsUserArea(loc->ref.area)) return;  // stored nowhere, as with memory protect on
+        }
         if (!write(address, payload)) return ignore();
         followSelection(address, payload.size());
         return;

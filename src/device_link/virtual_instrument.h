@@ -60,6 +60,11 @@ public:
         bool enabled = false;
         int latencyMicros = DefaultLatencyMicros;
     } wire;
+    // Faults a test or a user asks for, to see how the editor copes with a
+    // failing instrument or interface. None by default.
+    struct Faults {
+        bool protect = false;  // memory protect: data sets to user memory are ignored
+    } faults;
     // Modelled time of one exchange: both messages' bytes and the latency.
     long ExchangeMicros(std::size_t requestLength, std::size_t answerLength) const {
         return static_cast<long>(requestLength + answerLength) * MicrosPerByte + wire.latencyMicros;
