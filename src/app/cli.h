@@ -22,6 +22,11 @@ struct CliArgs {
     std::vector<std::string> positional(const std::vector<std::string>& optionsWithValue) const;
 };
 
+// Exit codes of the commands that write to the instrument's memory or wait
+// for its answers (0 done, 2 bad arguments).
+constexpr int ExitNotVerified = 3;  // written, but the instrument holds other data
+constexpr int ExitNoAnswer = 4;     // no answer after the retries: nothing written, no output file
+
 struct CliCommand {
     using Run = int (*)(const CliArgs&);
     CliCommand(const char* name, const char* usage, Run run);

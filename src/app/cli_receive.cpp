@@ -103,13 +103,13 @@ int Receive(const CliArgs& args) {
             else std::printf("receiving %d/%d\n", value, maximum);
             std::fflush(stdout);
         },
-        wireClock);
+        wireClock, [](const std::string& text) { std::fprintf(stderr, "melkora-cli receive: %s\n", text.c_str()); });
     if (wire && wireSeconds() > 0)
         std::printf("elapsed %.3f s, pure wire %.3f s (%ld us latency an answer): %.4f of the wire time\n", elapsed(),
                     wireSeconds(), latency, elapsed() / wireSeconds());
     if (!r.complete) {
         std::fprintf(stderr, "melkora-cli receive: the instrument stopped answering (last: %s)\n", r.lastStatus.c_str());
-        return 1;
+        return ExitNoAnswer;
     }
     std::printf("%s\n", r.lastStatus.c_str());
 

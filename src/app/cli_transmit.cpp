@@ -3,9 +3,11 @@
 // instrument (a MIDI port or the built-in virtual instrument). With --wire
 // the virtual instrument models the MIDI wire, and the transmit waits for it
 // as it would for the instrument.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "app/cli.h"
@@ -15,6 +17,9 @@
 #include "memory/data_folder.h"
 #include "memory/file_io.h"
 #include "memory/startup.h"
+#include "memory/write_journal.h"
+#include "memory/patch_structures.h"
+#include "patch/patch_selection.h"
 #include "shell/editor.h"
 
 namespace melkora {
@@ -37,7 +42,9 @@ constexpr WriteWhat Writes[] = {
 };
 
 int Fail(const char* command, const std::string& text, int status = 1) {
-    std::fprintf(stderr, "melkora-cli %s: %s\n", command, text.c_str());
+    std::string line = text;  // one line, however many the message has
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "melkora-cli %s: %s\n", command, line.c_str());
     return status;
 }
 
@@ -93,6 +100,33 @@ struct Instrument {
         return {};
     }
 };
+
+// Runs a verified write that `start` begins, until it ends, and reports
+// it: 0 written and verified, 3 written but the instrument holds other data,
+// 4 no answer (nothing written, or written but not read back).
+int RunWrite(Editor& editor, SteadyScheduler& clock, const char* cmd, const std::function<void()>& start) {
+    // Missed answers are asked again; each repeat is one line.
+    struct Notices : ViewListener {
+        const char* cmd;
+        std::string last;
+        explicit Notices(const char* c) : cmd(c) {}
+        void answerMissing(const std::string& text) override { std::fprintf(stderr, "melkora-cli %s: %s\n", cmd, text.c_str()); }
+        void message(const std::string& text) override { last = text; }
+    } notices(cmd);
+    editor.events.add(&notices);
+    editor.transmit.lastWrite = {};
+    start();
+    RunUntilQuiet(editor, false, AnswerSilence, &clock, [&] { return editor.sequenceState == SeqIdle; });
+    editor.events.remove(&notices);
+    using R = Transmitter::WriteResult;
+    const Transmitter::WriteOutcome& outcome = editor.transmit.lastWrite;
+    if (outcome.result == R::Verified) {
+        std::printf("%s: written and verified\n", outcome.text.substr(0, outcome.text.find(' ')).c_str());
+        return 0;
+    }
+    if (outcome.result == R::NotStored || outcome.result == R::Differs) return Fail(cmd, outcome.text, ExitNotVerified);
+    return Fail(cmd, notices.last.empty() ? "the instrument did not answer; nothing was written" : notices.last, ExitNoAnswer);
+}
 
 int Transmit(const CliArgs& args) {
     const char* cmd = "transmit";
@@ -186,11 +220,78 @@ int Write(const CliArgs& args) {
     if (const std::string e = inst.open(editor, hardware, clock); !e.empty()) return Fail(cmd, e);
     std::printf("%s\n", editor.midi.title().c_str());
 
-    editor.sequencer.RunProgressJob(what->job, static_cast<int>(to - 1));
-    RunUntilQuiet(editor, false, AnswerSilence, &clock, [&] { return editor.sequenceState != SeqWriteWhole; });
-    if (editor.sequenceState == SeqWriteWhole) return Fail(cmd, "the instrument did not answer; nothing was written");
-    std::printf("wrote user %s %ld\n", what->name, to);
-    int status = 0;
+    int status = RunWrite(editor, clock, cmd, [&] { editor.sequencer.RunProgressJob(what->job, static_cast<int>(to - 1)); });
+    if (const std::string e = inst.close(editor, clock); !e.empty()) status = Fail(cmd, e);
+    for (const std::string& p : ShutDown(editor)) status = Fail(cmd, p);
+    return status;
+}
+
+// The journal's slot text: "USER:009".
+std::string SlotText(int slot) { return SelectionNumberText({SelectionKind::Patch, "USER", 0, slot}); }
+
+// The bytes of two journaled records that differ, block by block.
+void PrintDifferences(const JournalEntry& e) {
+    auto compare = [&](RecordKind kind, std::size_t base) {
+        for (const BlockLayout& row : RecordLayout(kind))
+            for (int i = 0; i < row.count; ++i)
+                for (int o = 0; o < row.size; ++o) {
+                    const std::size_t at = base + static_cast<std::size_t>(row.offset + i * row.stride + o);
+                    if (at >= e.before.size() || at >= e.after.size() || e.before[at] == e.after[at]) continue;
+                    std::printf("%.*s%s offset %d: %02X -> %02X\n", static_cast<int>(row.name.size()), row.name.data(),
+                                row.count > 1 ? (" " + std::to_string(i + 1)).c_str() : "", o, e.before[at], e.after[at]);
+                }
+    };
+    compare(e.kind, 0);
+    if (e.before.size() > static_cast<std::size_t>(RecordSize(e.kind))) compare(RecordKind::KeyboardSet, RecordSize(e.kind));
+}
+
+int JournalCommand(const CliArgs& args) {
+    const char* cmd = "writes";
+    const auto pos = args.positional({"--port", "--virtual-load", "--virtual-save", "--model"});
+    const std::string sub = pos.empty() ? "" : pos[0];
+    char* end = nullptr;
+    const long number = pos.size() > 1 ? std::strtol(pos[1].c_str(), &end, 10) : 0;
+    const bool numbered = sub == "show" || sub == "restore";
+    Instrument inst;
+    const std::string problem = sub == "restore" ? inst.read(args) : std::string();
+    if ((sub != "list" && !numbered) || pos.size() != (numbered ? 2u : 1u) || (numbered && (*end != '\0' || number < 1)) ||
+        !problem.empty()) {
+        if (!problem.empty()) Fail(cmd, problem, 2);
+        std::fprintf(stderr, "usage: melkora-cli writes list | show N | restore N [--port NAME | --virtual ...]\n");
+        return 2;
+    }
+    std::string folder, error;
+    if (!PrepareDataFolder(args.dataDir, folder, &error)) return Fail(cmd, error, 2);
+    const WriteJournal journal(folder);
+    if (sub == "list") {
+        const std::vector<JournalEntry> entries = journal.read();
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+            std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", e->number, e->time.c_str(), JournalKindName(e->kind).c_str(),
+                        SlotText(e->slot).c_str(), NameText(e->before).c_str(), NameText(e->after).c_str());
+        return 0;
+    }
+    const auto entry = journal.find(static_cast<int>(number));
+    if (!entry) return Fail(cmd, "the journal has no write " + std::to_string(number), 2);
+    if (sub == "show") {
+        std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", entry->number, entry->time.c_str(), JournalKindName(entry->kind).c_str(),
+                    SlotText(entry->slot).c_str(), NameText(entry->before).c_str(), NameText(entry->after).c_str());
+        PrintDifferences(*entry);
+        return 0;
+    }
+    // restore: the old record written back, verified and journaled itself.
+    RtMidiBackend hardware;
+    Editor editor;
+    editor.dataFolder = folder;
+    for (const std::string& p : StartUp(editor)) Fail(cmd, p);
+    if (entry->kind == RecordKind::Performance && entry->before.size() > static_cast<std::size_t>(RecordSize(entry->kind)))
+        editor.ctx.model = "XV-88";
+    SteadyScheduler clock;
+    if (const std::string e = inst.open(editor, hardware, clock); !e.empty()) return Fail(cmd, e);
+    std::printf("%s\n", editor.midi.title().c_str());
+    const std::span<const std::uint8_t> old(entry->before);
+    const auto size = static_cast<std::size_t>(RecordSize(entry->kind));
+    int status = RunWrite(editor, clock, cmd,
+                          [&] { editor.transmit.WriteVerified(entry->kind, entry->slot, old.first(size), old.subspan(size)); });
     if (const std::string e = inst.close(editor, clock); !e.empty()) status = Fail(cmd, e);
     for (const std::string& p : ShutDown(editor)) status = Fail(cmd, p);
     return status;
@@ -207,6 +308,13 @@ const CliCommand writeCommand(
     "--what patch|rhythm|performance --to N [--port NAME | --virtual [--virtual-load FILE]\n"
     "             [--virtual-save FILE] [--wire]]  write the record being edited to user location N",
     &Write);
+const CliCommand writesCommand(
+    "writes",
+    "list | show N | restore N [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n"
+    "             the write journal: every write to a user slot, newest first; one write's changed\n"
+    "             bytes; the slot's earlier content written back (verified). Exit 3: not verified,\n"
+    "             4: no answer",
+    &JournalCommand);
 
 }  // namespace
 }  // namespace melkora

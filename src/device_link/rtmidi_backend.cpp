@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include "device_link/paced_sender.h"
+
 namespace melkora {
 
 namespace {
@@ -128,11 +130,15 @@ private:
     MidiBackend::ErrorFn onError_;
 };
 
+// Messages leave through a paced sender: never faster than a MIDI cable.
 class RtOutConnection : public MidiOutConnection {
 public:
     RtOutConnection(std::unique_ptr<RtMidiOut> port, MidiBackend::ErrorFn onError)
         : port_(std::move(port)), onError_(std::move(onError)) {}
-    ~RtOutConnection() override { ReleaseOutput(port_); }
+    ~RtOutConnection() override {
+        sender_.reset();  // what waits goes out first, for a moment
+        ReleaseOutput(port_);
+    }
     bool start(int index, std::string& error) {
         try {
             port_->setErrorCallback(&ReportError, &onError_);
@@ -145,6 +151,7 @@ public:
             // later cycle; what is sent before that goes nowhere. Waiting
             // covers two cycles of up to 1024 frames at 44.1 kHz.
             if (port_->getCurrentApi() == RtMidi::UNIX_JACK) std::this_thread::sleep_for(JackSettle);
+            sender_ = std::make_unique<PacedSender>([this](const Bytes& m) { deliver(m); });
             return true;
         } catch (const RtMidiError& e) {
             error = e.getMessage();
@@ -152,18 +159,24 @@ public:
         }
     }
     bool send(std::span<const std::uint8_t> bytes) override {
-        try {
-            port_->sendMessage(bytes.data(), bytes.size());
-            return true;
-        } catch (const RtMidiError& e) {
-            if (onError_) onError_(e.getMessage());
-            return false;
-        }
+        if (!sender_) return false;
+        sender_->send(Bytes(bytes.begin(), bytes.end()));
+        return true;
     }
 
 private:
+    // On the sender's thread; errors reach the program through onError_.
+    void deliver(const Bytes& m) {
+        try {
+            port_->sendMessage(m.data(), m.size());
+        } catch (const RtMidiError& e) {
+            if (onError_) onError_(e.getMessage());
+        }
+    }
+
     std::unique_ptr<RtMidiOut> port_;
     MidiBackend::ErrorFn onError_;
+    std::unique_ptr<PacedSender> sender_;
 };
 
 // Opens port `index` of the probed MIDI system as a new connection; nullptr

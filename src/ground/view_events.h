@@ -59,6 +59,8 @@ public:
     virtual void statusText(const std::string& /*text*/) {}
     // A message box text for the user.
     virtual void message(const std::string& /*text*/) {}
+    // A request went unanswered and is asked again: one line for the user.
+    virtual void answerMissing(const std::string& /*text*/) {}
     // The user name lists changed for user entry n of a user area (bank
     // browsers, write window).
     virtual void userNameChanged(Area /*area*/, int /*n*/) {}
@@ -134,6 +136,7 @@ public:
     void blockRefreshed(const BlockRef& ref) const { each([&](ViewListener& l) { l.blockRefreshed(ref); }); }
     void statusText(const std::string& text) const { each([&](ViewListener& l) { l.statusText(text); }); }
     void message(const std::string& text) const { each([&](ViewListener& l) { l.message(text); }); }
+    void answerMissing(const std::string& text) const { each([&](ViewListener& l) { l.answerMissing(text); }); }
     void userNameChanged(Area area, int n) const { each([&](ViewListener& l) { l.userNameChanged(area, n); }); }
     void effectSummary(SummaryWindow w, EffectKind k, const std::vector<std::string>& labels) const {
         each([&](ViewListener& l) { l.effectSummary(w, k, labels); });

@@ -136,12 +136,15 @@ bool PasteWrite(Editor& ed, RecordKind kind, int n) {
     const EntryList* slot = CopySlot(ed, kind, WholeRecord);
     if (!slot || slot->empty() || static_cast<int>(slot->front().size()) < RecordSize(kind)) return false;
     if (n < 0 || n >= LayoutOf(UserAreaOf(kind)).selectors) return false;
+    if (!ed.transmit.ConfirmOverwrite(kind, n)) return false;
     const Bytes entry = slot->front();  // the loop-back may touch the clipboard
     const std::span<const std::uint8_t> bytes(entry);
-    ed.sequenceState = SeqIdle;
-    ed.transmit.PasteRecord(UserAreaOf(kind), n, bytes.first(static_cast<std::size_t>(RecordSize(kind))));
-    if (CarriesKeyboardSet(ed, kind) && static_cast<int>(entry.size()) >= RecordSize(kind) + KeyboardSetSize)
-        ed.transmit.WriteUserKeyboardSet(n, bytes.subspan(static_cast<std::size_t>(RecordSize(kind)), KeyboardSetSize));
+    ed.sequencer.EndChain();
+    const bool keyboard =
+        CarriesKeyboardSet(ed, kind) && static_cast<int>(entry.size()) >= RecordSize(kind) + KeyboardSetSize;
+    ed.transmit.WriteVerified(kind, n, bytes.first(static_cast<std::size_t>(RecordSize(kind))),
+                              keyboard ? bytes.subspan(static_cast<std::size_t>(RecordSize(kind)), KeyboardSetSize)
+                                       : std::span<const std::uint8_t>{});
     if (ed.clipboard.afterPasteWrite) ed.clipboard.afterPasteWrite(kind, n);
     return true;
 }

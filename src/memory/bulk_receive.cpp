@@ -38,12 +38,19 @@ void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::millisec
 }
 
 BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument, std::chrono::milliseconds silence,
-                                 const std::function<void(int, int)>& progress, SteadyScheduler* clock) {
+                                 const std::function<void(int, int)>& progress, SteadyScheduler* clock,
+                                 const std::function<void(const std::string&)>& notice) {
     struct Counter : ViewListener {
         const ReceiveWindowModel& r;
         const std::function<void(int, int)>& report;
         int shown = -1;
-        Counter(const ReceiveWindowModel& m, const std::function<void(int, int)>& f) : r(m), report(f) {}
+        const std::function<void(const std::string&)>& notice;
+        Counter(const ReceiveWindowModel& m, const std::function<void(int, int)>& f,
+                const std::function<void(const std::string&)>& n)
+            : r(m), report(f), notice(n) {}
+        void answerMissing(const std::string& text) override {
+            if (notice) notice(text);
+        }
         void receiveWindowChanged() override {
             if (r.progress == shown || !report) return;
             shown = r.progress;
@@ -55,7 +62,7 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
     s.ReceiveLoad();
     s.ReceiveActivate();
     s.ReceiveCheck(choice);
-    Counter counter(s.receive, progress);
+    Counter counter(s.receive, progress, notice);
     editor.events.add(&counter);
     s.ReceiveStart();
     // A bank's chain ends with "Received!"; the buffer's has no such mark

@@ -29,10 +29,12 @@ struct BulkReceiveResult {
 // STOP is pressed for it, as the user does. `progress` sees every move of
 // the counter. With `clock` (the editor's scheduler on the steady clock)
 // its timers run as they fall due, the virtual instrument's wire among them.
+// `notice` sees a line for every request asked again after a missed answer.
 BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrument,
                                  std::chrono::milliseconds silence,
                                  const std::function<void(int value, int maximum)>& progress = {},
-                                 SteadyScheduler* clock = nullptr);
+                                 SteadyScheduler* clock = nullptr,
+                                 const std::function<void(const std::string&)>& notice = {});
 
 // Runs the UI-thread work until the instrument is quiet (see RunBulkReceive)
 // or `done` says the work has come to its end.

@@ -34,6 +34,7 @@ Sequencer::Sequencer(Editor& editor) : ed_(editor) {
 
 namespace {
 constexpr const char* AnswerTimer = "ChainAnswer";
+constexpr const char* CheckText = "Check the MIDI ports, the instrument's device ID and the cable.";
 
 // The record of a block as the user knows it: "Patch 9", "the patch of part 3".
 std::string RecordText(const BlockRef& ref) {
@@ -62,6 +63,7 @@ void Sequencer::request(const BlockRef& ref) {
 }
 
 void Sequencer::StartChain(int state, const BlockRef& first) {
+    answered_.reset();
     setState(state);
     job_ = std::pair{first.area, first.selector};
     request(first);
@@ -70,6 +72,8 @@ void Sequencer::StartChain(int state, const BlockRef& first) {
 void Sequencer::EndChain() {
     setState(SeqIdle);
     job_.reset();
+    readBack_.reset();
+    answered_.reset();
     ed_.scheduler->stop(AnswerTimer);
 }
 
@@ -87,20 +91,64 @@ void Sequencer::awaitAnswer(const BlockRef& ref) {
 
 void Sequencer::answerMissed() {
     if (state() == SeqIdle) return;
+    const Address a = BlockAddress(awaited_);
+    char address[16];
+    std::snprintf(address, sizeof address, "%02X %02X %02X %02X", a[0], a[1], a[2], a[3]);
+    const std::string missing = RecordText(awaited_) + " (address " + address + ")";
     if (tries_ < retries) {
         ++tries_;
+        ed_.events.answerMissing("No answer for " + missing + "; asking again (" + std::to_string(tries_ + 1) + " of " +
+                                 std::to_string(retries + 1) + ")");
         awaitAnswer(awaited_);
         ed_.requests.Request(awaited_);
         return;
     }
-    const Address a = BlockAddress(awaited_);
-    char address[16];
-    std::snprintf(address, sizeof address, "%02X %02X %02X %02X", a[0], a[1], a[2], a[3]);
+    const std::string failure = readBack_ ? readBack_->failure : std::string();
+    const std::string tries = " after " + std::to_string(retries + 1) + " requests";
+    const std::string text = failure.empty() ? "No answer for " + missing + tries + "; nothing was written.\n" + CheckText
+                                             : failure + " no answer for " + missing + tries + ".\n" + CheckText;
+    // Where the user can be asked, the chain may go on from the block that
+    // did not come. An answer that arrives while the question is open moves
+    // the chain on by itself; then the answer to the question changes nothing.
+    if (ed_.ask) {
+        const BlockRef missed = awaited_;
+        const int s = state();
+        const bool again = ed_.ask(text + "\n\nAsk the instrument again and go on from there?");
+        if (state() != s || !(awaited_ == missed)) return;
+        if (again) {
+            tries_ = 0;
+            awaitAnswer(missed);
+            ed_.requests.Request(missed);
+            return;
+        }
+        EndChain();
+        closeProgressWindow();
+        return;
+    }
     EndChain();
     closeProgressWindow();
-    ed_.events.message("No answer for " + RecordText(awaited_) + " (address " + address + ") after " +
-                       std::to_string(retries + 1) + " requests; nothing was written.\n"
-                       "Check the MIDI ports, the instrument's device ID and the cable.");
+    ed_.events.message(text);
+}
+
+void Sequencer::StartReadBack(std::vector<BlockRef> blocks, std::string failure, std::function<void()> done) {
+    if (blocks.empty()) return;
+    const BlockRef first = blocks.front();
+    readBack_ = ReadBack{std::move(blocks), 0, std::move(failure), std::move(done)};
+    answered_.reset();
+    setState(SeqReadBack);
+    job_ = std::pair{first.area, first.selector};
+    request(first);
+}
+
+void Sequencer::readBackNext(const BlockRef& ref) {
+    if (!readBack_ || !(ref == readBack_->blocks[readBack_->next])) return;
+    if (++readBack_->next < readBack_->blocks.size()) {
+        request(readBack_->blocks[readBack_->next]);
+        return;
+    }
+    const std::function<void()> done = std::move(readBack_->done);
+    EndChain();
+    if (done) done();
 }
 void Sequencer::closeProgressWindow() { ed_.events.progressWindowClose(); }
 
@@ -119,7 +167,17 @@ void Sequencer::StartNames(Area area) {
 void Sequencer::BlockReceived(const BlockRef& ref) {
     const int s = state();
     if (s <= SeqIdle) return;
-    if (ref == awaited_) ed_.scheduler->stop(AnswerTimer);
+    // A block asked again whose first answer was only late comes twice: the
+    // second moves nothing on.
+    if (answered_ && ref == *answered_ && !(ref == awaited_)) return;
+    if (ref == awaited_) {
+        ed_.scheduler->stop(AnswerTimer);
+        answered_ = ref;
+    }
+    if (s == SeqReadBack) {
+        readBackNext(ref);
+        return;
+    }
     EffectKind kind;
     const bool bufferArea = ref.area == Area::TempPerformance || ref.area == Area::PatchSlot || ref.area == Area::RhythmSlot;
     if ((s == SeqMfxLoad || s == SeqChorusLoad || s == SeqReverbLoad) && bufferArea && EffectOfBlock(ref, kind)) {
@@ -275,6 +333,7 @@ void Sequencer::patch(const BlockRef& ref) {
             const int structure = ed_.structures.get(ref.area, ref.selector);
             if (structure == 0) next(block::Tmt, 0);
             else if (structure == 1) next(block::SKey, 0);
+            else patchEnd(ref);  // a structure byte of neither kind: the record has no more blocks
             return;
         }
         case block::Tmt: next(block::Tone, 0); return;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,6 +123,11 @@ public:
     int answerMarginMs = 1500;
     int retries = 2;
 
+    // Reads `blocks` from the instrument one by one (state 998) and runs
+    // `done` when the last has arrived. When an answer does not come the
+    // user is told `failure` followed by " no answer for ..." and what to check.
+    void StartReadBack(std::vector<BlockRef> blocks, std::string failure, std::function<void()> done);
+
 private:
     void request(const BlockRef& ref);
     void performance(const BlockRef& ref, Area area, int n);
@@ -141,8 +147,18 @@ private:
 
     Editor& ed_;
     // The record the pending chain completes; none for chains started elsewhere.
+    void readBackNext(const BlockRef& ref);
+
     std::optional<std::pair<Area, int>> job_;
+    struct ReadBack {
+        std::vector<BlockRef> blocks;
+        std::size_t next = 0;
+        std::string failure;
+        std::function<void()> done;
+    };
+    std::optional<ReadBack> readBack_;
     BlockRef awaited_;  // the block the last request of a chain asked for
+    std::optional<BlockRef> answered_;  // the last awaited block that arrived
     int tries_ = 0;
 };
 

@@ -1,8 +1,11 @@
 #include "memory/transmit.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "library/bank_browser.h"
+#include "memory/write_journal.h"
+#include "patch/patch_params.h"
 #include "patch/patch_selection.h"
 #include "shell/editor.h"
 
@@ -379,6 +382,17 @@ std::vector<std::string> Transmitter::LocationTexts(RecordKind kind) const {
     return texts;
 }
 
+bool Transmitter::ConfirmOverwrite(RecordKind kind, int n) const {
+    if (!ed_.askOverwrite) return true;
+    const Area user = UserAreaOf(kind);
+    if (n < 0 || n >= LayoutOf(user).selectors) return false;
+    BankEntry entry;  // the user column of the name lists
+    entry.index = n;
+    std::string name = BankRowName(ed_.catalogues, InfoOf(kind).kind, entry);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return ed_.askOverwrite("Overwrite " + SelectionNumberText({SelectionKind::Patch, "USER", 0, n}) + " '" + name + "'?");
+}
+
 void Transmitter::StartWrite(RecordKind kind, int target) {
     const Area user = UserAreaOf(kind);
     if (target < 0 || target >= LayoutOf(user).selectors) return;
@@ -391,16 +405,100 @@ void Transmitter::StartWrite(RecordKind kind, int target) {
 // The end of sequence state 999: the instrument's own record, just received,
 // goes to the user location.
 void Transmitter::writeWhole(Area area, int selector, int target) {
+    const RecordKind kind = LayoutOf(area).record;
     const Bytes record = ed_.images.FetchRecord(area, selector);
-    switch (area) {
-        case Area::PatchSlot: WriteUserPatch(target, record); return;
-        case Area::RhythmSlot: WriteUserRhythm(target, record); return;
-        case Area::TempPerformance:
-            WriteUserPerformance(target, record);
-            if (ed_.ctx.isXV88()) WriteUserKeyboardSet(target, ed_.images.FetchRecord(Area::KeyboardSet, TempKeyboardSet));
-            return;
-        default: return;
+    const bool keyboard = area == Area::TempPerformance && ed_.ctx.isXV88();
+    WriteVerified(kind, target, record, keyboard ? ed_.images.FetchRecord(Area::KeyboardSet, TempKeyboardSet) : Bytes{});
+}
+
+void Transmitter::WriteVerified(RecordKind kind, int n, std::span<const std::uint8_t> record,
+                                std::span<const std::uint8_t> keyboardSet) {
+    const Area user = UserAreaOf(kind);
+    if (n < 0 || n >= LayoutOf(user).selectors || static_cast<int>(record.size()) < RecordSize(kind)) return;
+    auto write = std::make_shared<PendingWrite>();
+    write->kind = kind;
+    write->slot = n;
+    write->text = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
+    write->keyboard = static_cast<int>(keyboardSet.size()) >= KeyboardSetSize;
+    write->after.assign(record.begin(), record.begin() + RecordSize(kind));
+    if (write->keyboard) write->after.insert(write->after.end(), keyboardSet.begin(), keyboardSet.begin() + KeyboardSetSize);
+    auto add = [&](const BlockRef& ref, std::span<const std::uint8_t> bytes) {
+        write->blocks.push_back({ref, Bytes(bytes.begin(), bytes.end()), {}});
+    };
+    const int structure = kind == RecordKind::Patch ? record[patch_common::Type] : 0;
+    if (kind == RecordKind::Patch) ed_.structures.set(user, n, structure);
+    for (const BlockLayout& row : RecordLayout(kind))
+        for (int i = 0; i < BlocksSent(kind, row, structure); ++i)
+            add({user, n, row.number, i}, record.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size));
+    if (write->keyboard)
+        for (const BlockLayout& row : RecordLayout(RecordKind::KeyboardSet))
+            for (int i = 0; i < row.count; ++i)
+                add({Area::KeyboardSet, n, row.number, i},
+                    keyboardSet.subspan(static_cast<std::size_t>(row.offset + i * row.stride), row.size));
+    lastWrite = {WriteResult::Pending, write->text + ": reading what it holds..."};
+    ed_.events.messageLine(lastWrite.text);
+    // First what the slot holds now, for the journal and to tell a refused
+    // write from a damaged one; the user image takes it as it arrives.
+    ed_.sequencer.StartReadBack(write->refs(), write->text + " was not written: reading what it holds found",
+                                [this, write] { sendWrite(write); });
+}
+
+std::vector<BlockRef> Transmitter::PendingWrite::refs() const {
+    std::vector<BlockRef> refs;
+    for (const Block& b : blocks) refs.push_back(b.ref);
+    return refs;
+}
+
+Bytes Transmitter::heldRecord(const PendingWrite& w) const {
+    Bytes held = ed_.images.FetchRecord(UserAreaOf(w.kind), w.slot);
+    if (w.keyboard) {
+        const Bytes set = ed_.images.FetchRecord(Area::KeyboardSet, w.slot);
+        held.insert(held.end(), set.begin(), set.end());
     }
+    return held;
+}
+
+void Transmitter::sendWrite(const std::shared_ptr<PendingWrite>& write) {
+    write->before = heldRecord(*write);
+    for (Block& b : write->blocks) {
+        b.before = ed_.images.FetchBlock(b.ref.area, b.ref.selector, b.ref.block, b.ref.index, 0,
+                                         static_cast<int>(b.sent.size()));
+        // The user image keeps what the instrument holds: it takes the bytes
+        // when the instrument sends them back, not when they are sent.
+        bytesSent += static_cast<long>(ed_.link.SendDT1(BlockAddress(b.ref, 0), b.sent).size());
+        ++blocksSent;
+    }
+    // What the slot held goes to the journal, so that the write can be undone.
+    if (!ed_.dataFolder.empty() &&
+        !WriteJournal(ed_.dataFolder).append({0, "", write->kind, write->slot, write->before, write->after}, &write->journalError))
+        write->journalError = "\nThe write journal could not be saved: " + write->journalError;
+    lastWrite.text = write->text + " sent; reading it back...";
+    ed_.events.messageLine(lastWrite.text);
+    ed_.sequencer.StartReadBack(write->refs(), write->text + " was sent, but reading it back found",
+                                [this, write] { verifyWrite(*write); });
+}
+
+void Transmitter::verifyWrite(const PendingWrite& w) {
+    int differing = 0, unchanged = 0;
+    for (const Block& b : w.blocks) {
+        const Bytes held =
+            ed_.images.FetchBlock(b.ref.area, b.ref.selector, b.ref.block, b.ref.index, 0, static_cast<int>(b.sent.size()));
+        if (held == b.sent) continue;
+        ++differing;
+        if (held == b.before) ++unchanged;
+    }
+    if (differing == 0) {
+        lastWrite = {WriteResult::Verified, w.text + " written and verified"};
+    } else if (unchanged == differing) {
+        lastWrite = {WriteResult::NotStored,
+                     w.text + " was not written: the instrument kept the old data; is its memory protect on?"};
+    } else {
+        lastWrite = {WriteResult::Differs, w.text + " holds other data than was sent (" + std::to_string(differing) +
+                                               " of " + std::to_string(w.blocks.size()) + " blocks differ); write it again."};
+    }
+    lastWrite.text += w.journalError;
+    if (lastWrite.result == WriteResult::Verified && w.journalError.empty()) ed_.events.messageLine(lastWrite.text);
+    else ed_.events.message(lastWrite.text);
 }
 
 }  // namespace melkora

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,26 @@ public:
     long blocksSent = 0;
     bool running() const { return !steps_.empty(); }
 
+    // ---- verified writes
+    enum class WriteResult {
+        None,
+        Pending,    // sent; the read-back has not come to its end (no answer, or still running)
+        Verified,   // the instrument holds what was sent
+        NotStored,  // the instrument kept the old data (memory protect)
+        Differs,    // the instrument holds something else
+    };
+    struct WriteOutcome {
+        WriteResult result = WriteResult::None;
+        std::string text;  // what the user is told
+    };
+    WriteOutcome lastWrite;
+    // Writes a whole record (a performance on the XV-88 with its keyboard
+    // set) to user slot n and reads it back from the instrument: the user
+    // image takes what the instrument answers, and the user is told whether
+    // that is what was sent.
+    void WriteVerified(RecordKind kind, int n, std::span<const std::uint8_t> record,
+                       std::span<const std::uint8_t> keyboardSet = {});
+
     // ---- write jobs "WR_PT_XV", "WR_RM_XV", "WR_PF_XV" (pass: user location)
     // Starts the write of the record being edited to location `target`.
     void StartWrite(RecordKind kind, int target);
@@ -87,6 +108,9 @@ public:
     // Stores the text's first 12 characters, padded with blanks, as the
     // record's name and sends them as one DT1; returns the name.
     std::string RenameEdited(RecordKind kind, const std::string& text);
+    // "Overwrite USER:009 'Pick Bass'?" through the editor's overwrite
+    // question; true when the write may go ahead.
+    bool ConfirmOverwrite(RecordKind kind, int n) const;
     // "USER:001 name" for every user location of the kind.
     std::vector<std::string> LocationTexts(RecordKind kind) const;
 
@@ -97,6 +121,24 @@ private:
     void sendRecord(Area area, int selector, std::span<const std::uint8_t> record, LoopBack loopBack);
     void sendKeyboardSet(int set, std::span<const std::uint8_t> bytes, bool loopBack);
     void writeWhole(Area area, int selector, int target);
+    // A verified write on its way: read what the slot holds, send, read back.
+    struct Block {
+        BlockRef ref;
+        Bytes sent, before;
+    };
+    struct PendingWrite {
+        RecordKind kind = RecordKind::Patch;
+        int slot = 0;
+        std::string text;  // "USER:009"
+        bool keyboard = false;
+        std::vector<Block> blocks;
+        Bytes before, after;       // the whole record the slot held, and the one sent
+        std::string journalError;  // why the journal could not take the write
+        std::vector<BlockRef> refs() const;
+    };
+    Bytes heldRecord(const PendingWrite& write) const;
+    void sendWrite(const std::shared_ptr<PendingWrite>& write);
+    void verifyWrite(const PendingWrite& write);
     void bufferHead();
     void bufferPart(int p);
     void buildSteps();

@@ -51,7 +51,7 @@ enum SequenceCode {
     SeqModePatch = 11, SeqModePatchHead = 12, SeqPerformanceHead = 21,
     SeqChorusLoad = 51, SeqReverbLoad = 52, SeqMfxLoad = 60,
     SeqCopyBlock = 77, SeqCopyWhole = 88, SeqAddToLibrary = 89,
-    SeqNames = 100, SeqModeRhythm = 101, SeqModeRhythmHead = 102, SeqWriteWhole = 999,
+    SeqNames = 100, SeqModeRhythm = 101, SeqModeRhythmHead = 102, SeqReadBack = 998, SeqWriteWhole = 999,
 };
 
 class Editor {
@@ -98,6 +98,10 @@ public:
     // Asks the user a question answered Yes or No; true for Yes. Installed by
     // the main window; without it every answer is No.
     std::function<bool(const std::string& question)> ask;
+    // Asks before a write overwrites a user slot; true to go ahead. Installed
+    // by the main window (which keeps the user's "don't ask again"); without
+    // it every write goes ahead, as the command line's do.
+    std::function<bool(const std::string& question)> askOverwrite;
 
     // The structure byte of each patch as the request chains recorded it.
     PatchStructureList structures;

@@ -124,7 +124,7 @@ grep -q '^receiving 2/' "$work/cut.log" || fail "the receive did not start: $(ta
 stop_instrument
 status=0
 wait "$receive" || status=$?
-[ "$status" = 1 ] || fail "receive exited $status after the instrument ended"
+[ "$status" = 4 ] || fail "receive exited $status after the instrument ended"
 grep -q 'the instrument stopped answering' "$work/cut.log" || fail "receive said: $(tail -2 "$work/cut.log")"
 [ ! -e "$work/cut.x88" ] || fail "a cut receive wrote its file"
 echo "real-port command-line tests passed on JACK server $server"

@@ -65,12 +65,32 @@ set -e
 
 # Write from patch mode to user patch 17: the instrument's own mode patch (the
 # demo content) goes to its user patch 17, and the editor's user image follows.
-"$cli" write --what patch --to 17 --virtual --virtual-load "$work/all.x88" --virtual-save "$work/after.x88" \
-  --data-dir "$work/d" >/dev/null || fail "write failed"
+out=$("$cli" write --what patch --to 17 --virtual --virtual-load "$work/all.x88" --virtual-save "$work/after.x88" \
+  --data-dir "$work/d") || fail "write failed: $out"
+[ "$(tail -1 <<<"$out")" = "USER:017: written and verified" ] || fail "write printed: $out"
 "$cli" transmit --what buffer -i "$work/buffer.xb8" --virtual --virtual-save "$work/inst.xb8" >/dev/null
 held() { od -An -tu1 -v -j "$2" -N"$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'; }
 mode_patch=$(held "$work/inst.xb8" $((2028 + 32 * 2004)) 2004)
 [ "$(wc -w <<<"$mode_patch")" = 2004 ] || fail "cannot read the instrument's mode patch"
 [ "$(held "$work/after.x88" $((101184 + 16 * 2004)) 2004)" = "$mode_patch" ] || fail "user patch 17 is not the mode patch"
 [ "$(held "$work/d/userx88.dat" $((101184 + 16 * 2004)) 2004)" = "$mode_patch" ] || fail "the editor's user image lacks the written patch"
+
+# The journal: the write is listed with what it replaced, and restoring it
+# writes user patch 17's old content back (itself a journaled write).
+old_patch=$(held "$work/all.x88" $((101184 + 16 * 2004)) 2004)
+list=$("$cli" writes list --data-dir "$work/d")
+[ "$(wc -l <<<"$list")" = 1 ] || fail "writes list: $list"
+IFS=$'\t' read -r n time kind slot oldname newname <<<"$list"
+[ "$n $kind $slot" = "1 patch USER:017" ] || fail "writes list: $list"
+"$cli" writes show 1 --data-dir "$work/d" | grep -Eq '^Patch[A-Za-z]+( [0-9]+)? offset [0-9]+: [0-9A-F]{2} -> [0-9A-F]{2}$' ||
+  fail "writes show names no changed byte"
+out=$("$cli" writes restore 1 --virtual --virtual-load "$work/after.x88" --virtual-save "$work/restored.x88" \
+  --data-dir "$work/d") || fail "writes restore failed: $out"
+[ "$(tail -1 <<<"$out")" = "USER:017: written and verified" ] || fail "writes restore printed: $out"
+[ "$(held "$work/restored.x88" $((101184 + 16 * 2004)) 2004)" = "$old_patch" ] || fail "restore did not bring user patch 17 back"
+[ "$("$cli" writes list --data-dir "$work/d" | cut -f1 | tr '\n' ' ')" = "2 1 " ] || fail "the restore was not journaled"
+set +e
+"$cli" writes show 9 --data-dir "$work/d" >/dev/null 2>&1; status=$?
+set -e
+[ $status = 2 ] || fail "writes show of a missing entry exited $status"
 echo ok

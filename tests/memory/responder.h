@@ -1,6 +1,7 @@
 // A small instrument for receive tests: answers every RQ1 sent through the
 // editor's link with one DT1 read from its own images, delivered when the
 // test pumps, so that the chains run as they do against a real instrument.
+// It stores the DT1s it is sent, unless its memory is protected.
 #pragma once
 
 #include <deque>
@@ -24,7 +25,14 @@ struct Responder : MidiOutput {
     ~Responder() override { ed.link.setOutput(nullptr); }
 
     bool sendShort(std::uint8_t, std::uint8_t, std::uint8_t) override { return true; }
+    bool protect = false;
     bool sendSysex(const Bytes& m) override {
+        if (m.size() > 12 && m[5] == CmdDT1 && !protect) {
+            if (const auto where = DecodeAddress({m[6], m[7], m[8], m[9]}))
+                memory.StoreBlock(where->ref.area, where->ref.selector, where->ref.block, where->ref.index, where->offset,
+                                  std::span(m).subspan(10, m.size() - 12));
+            return true;
+        }
         if (m.size() < 16 || m[5] != CmdRQ1) return true;
         const Address a{m[6], m[7], m[8], m[9]};
         const int size = m[12] * 128 + m[13];

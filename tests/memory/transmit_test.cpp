@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "memory/transmit.h"
+#include "memory/write_journal.h"
 #include "responder.h"
+#include "temp_folder.h"
 
 using namespace melkora;
 using melkora::testing::Responder;
@@ -280,6 +283,36 @@ TEST_F(Transmit, AWriteWithoutAnswerEndsAndWritesNothing) {
     ed.events.remove(&messages);
 }
 
+// After the last retry the user may go on: the chain asks again for the block
+// that did not come and completes; the answers to the earlier requests, late
+// rather than lost, move nothing twice.
+TEST_F(Transmit, AStalledChainGoesOnFromTheMissingBlockWhenTheUserAsks) {
+    ed.ctx.mode = PatchMode;
+    melkora::testing::FillInstrument(inst.memory, 5);
+    melkora::testing::SetPatchStructure(inst.memory, Area::PatchSlot, ModeSlot, 0);
+    std::vector<std::string> questions;
+    ed.ask = [&](const std::string& q) { return questions.push_back(q), true; };
+    ASSERT_TRUE(ed.sequencer.RunProgressJob("WR_PT_XV", 3));
+    inst.pump(2);
+    const BlockRef missing = inst.asked.back();
+    inst.answers.clear();               // the instrument falls silent
+    ed.manualScheduler.advance(6000);   // two retries, then the question
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("Ask the instrument again and go on from there?"), std::string::npos) << questions[0];
+    // The two retries and the request after the question: all for the missing block.
+    ASSERT_GE(inst.asked.size(), 3u);
+    for (std::size_t i = inst.asked.size() - 3; i < inst.asked.size(); ++i) EXPECT_EQ(Text(inst.asked[i]), Text(missing));
+    inst.pump();  // three answers to the same request, then the rest of the chain
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
+    EXPECT_EQ(ed.transmit.lastWrite.result, Transmitter::WriteResult::Verified);
+    // Each block of the record was asked once for the write's read-back.
+    std::map<std::string, int> readBack;
+    for (const BlockRef& r : inst.asked)
+        if (r.area == Area::UserPatch) ++readBack[Text(r)];
+    for (const auto& [block, times] : readBack) EXPECT_EQ(times, 2) << block;  // before and after the write
+    ed.ask = nullptr;
+}
+
 // An armed job finishes its own record only: a write of the performance that
 // got no answer is not done when a patch the user fetches arrives meanwhile,
 // nor is a copy or an addition to the librarian.
@@ -334,6 +367,82 @@ TEST_F(Transmit, WriteJobWritesTheRecordTheInstrumentSentBack) {
         }
     }
     EXPECT_EQ(sentBlocks(Area::KeyboardSet, 40).size(), 17u);  // the XV-88's keyboard set with the performance
+    EXPECT_EQ(ed.transmit.lastWrite.result, Transmitter::WriteResult::Verified);
+    EXPECT_EQ(ed.transmit.lastWrite.text, "USER:041 written and verified");
+}
+
+// A write reads the slot first, then writes and reads it back: the user
+// image takes what the instrument holds, the user hears whether that is what
+// was sent (also when the instrument kept its old data or stopped answering
+// half way), and the journal keeps what each write sent replaced.
+TEST_F(Transmit, AWriteIsReadBackReportedAsTheInstrumentHoldsItAndJournaled) {
+    struct Messages : ViewListener {
+        std::vector<std::string> boxes, lines;
+        void message(const std::string& t) override { boxes.push_back(t); }
+        void messageLine(const std::string& t) override { lines.push_back(t); }
+    } messages;
+    ed.events.add(&messages);
+    melkora::testing::TempFolder data;
+    ed.dataFolder = data.path();
+    ed.ctx.mode = PatchMode;
+    melkora::testing::FillInstrument(inst.memory, 5);
+    melkora::testing::SetPatchStructure(inst.memory, Area::PatchSlot, ModeSlot, 0);
+    // A four-tone patch: its blocks up to the split keys are what a write sends.
+    auto used = [](Bytes record) { return record.resize(948), record; };
+    auto userSlot = [&](const MemoryImages& m) { return used(m.FetchRecord(Area::UserPatch, 8)); };
+    const Bytes oldSlot = inst.memory.FetchRecord(Area::UserPatch, 8);
+    const Bytes edited = inst.memory.FetchRecord(Area::PatchSlot, ModeSlot);
+    ASSERT_NE(used(oldSlot), used(edited));
+    using R = Transmitter::WriteResult;
+    const struct {
+        bool protect;
+        int silentPhase;  // -1: the instrument answers everything; 0: silent while the slot is read first; 1: during the read-back
+        R result;
+        bool written;
+        const char* text;
+    } cases[] = {
+        {false, -1, R::Verified, true, "USER:009 written and verified"},
+        {true, -1, R::NotStored, false, "USER:009 was not written: the instrument kept the old data; is its memory protect on?"},
+        {false, 0, R::Pending, false, "USER:009 was not written: reading what it holds found no answer for Patch 9"},
+        {false, 1, R::Pending, true, "USER:009 was sent, but reading it back found no answer for Patch 9"},
+    };
+    std::size_t journaled = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        inst.memory.StoreRecord(Area::UserPatch, 8, oldSlot);
+        inst.protect = c.protect;
+        messages.boxes.clear();
+        // The edited patch arrives and goes to USER:009.
+        ASSERT_TRUE(ed.sequencer.RunProgressJob("WR_PT_XV", 8));
+        if (c.silentPhase < 0) {
+            inst.pump();
+        } else {
+            const char* phase = c.silentPhase == 0 ? "reading what it holds..." : "reading it back...";
+            while (!(ed.sequenceState == SeqReadBack && ed.transmit.lastWrite.text.ends_with(phase)))
+                ASSERT_EQ(inst.pump(1), 1);
+            inst.pump(3);
+            inst.answers.clear();  // silence from the fourth block on
+            ed.manualScheduler.runAll();
+            inst.answers.clear();
+        }
+        EXPECT_EQ(ed.sequenceState, SeqIdle);
+        EXPECT_EQ(ed.transmit.lastWrite.result, c.result);
+        const std::string& told = c.result == R::Verified ? messages.lines.back() : messages.boxes.at(0);
+        EXPECT_EQ(told.rfind(c.text, 0), 0u) << told;
+        EXPECT_EQ(userSlot(inst.memory) == used(edited), c.written);
+        // The user image holds what the instrument holds, whatever was sent.
+        if (c.result != R::Pending) EXPECT_EQ(userSlot(ed.images), userSlot(inst.memory));
+        if (c.silentPhase != 0) ++journaled;  // every write that went out
+        const std::vector<JournalEntry> journal = WriteJournal(data.path()).read();
+        ASSERT_EQ(journal.size(), journaled);
+        if (c.result == R::Verified) {
+            EXPECT_EQ(journal.back().kind, RecordKind::Patch);
+            EXPECT_EQ(journal.back().slot, 8);
+            EXPECT_EQ(used(journal.back().before), used(oldSlot));
+            EXPECT_EQ(used(journal.back().after), used(edited));
+        }
+    }
+    ed.events.remove(&messages);
 }
 
 }  // namespace

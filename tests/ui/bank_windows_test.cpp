@@ -307,7 +307,11 @@ private slots:
         w->grid()->setFocus();
         QTest::keyClick(w->grid(), Qt::Key_V, Qt::ControlModifier);
         f.sent.clear();
-        f.ed.manualScheduler.advance(10);  // the job runs: written, then the row chosen again
+        QStringList asked;
+        melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked);
+        f.ed.manualScheduler.advance(10);  // the job runs: asked, written, then the row chosen again
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith("Overwrite USER:011 '") && asked[0].endsWith("'?"), qPrintable(asked[0]));
         QVERIFY(!f.sentTo("30 0A 00 00").empty());
         QCOMPARE(f.sentTo("00 00 00 12"), std::vector<std::string>{"F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"});
         QCOMPARE(Hex(f.sent.back()), std::string("F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"));

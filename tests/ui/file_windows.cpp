@@ -19,8 +19,10 @@
 #include "shell/editor.h"
 #include "shell/ui/main_window.h"
 #include "../hex_text.h"
+#include "window_test_helpers.h"
 
 using namespace melkora;
+using melkora::testing::AnswerNextQuestion;
 using melkora::testing::Hex;
 
 namespace {
@@ -41,21 +43,6 @@ void WriteBytes(const QString& path, qsizetype n, char value = 1) {
 // Clicks a button of the modal window once its event loop runs.
 void ClickWhenShown(QPushButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
-}
-
-// Answers the next question box with `button` once it is up, by a click on
-// the button; its text goes to `asked`.
-void AnswerNextQuestion(QMessageBox::StandardButton button, QStringList& asked) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, button, &asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll->stop();
-        poll->deleteLater();
-        asked << box->text();
-        QTest::mouseClick(box->button(button), Qt::LeftButton);
-    });
-    poll->start(5);
 }
 
 // Notes whether MIDI input events were on while each dialog was up.

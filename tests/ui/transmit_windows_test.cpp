@@ -1,11 +1,15 @@
 #include <QLayout>
 #include <QListWidget>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../memory/responder.h"
 #include "memory/ui/progress_window.h"
 #include "memory/ui/receive_window.h"
 #include "memory/ui/transmit_window.h"
+#include "memory/ui/write_history_window.h"
 #include "memory/ui/write_window.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
@@ -14,6 +18,7 @@
 #include "shell/ui/controls.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
+#include "window_test_helpers.h"
 
 using namespace melkora;
 
@@ -224,7 +229,23 @@ private slots:
         write->locations()->scrollToItem(write->locations()->item(16));
         QTest::mouseClick(write->locations()->viewport(), Qt::LeftButton, {},
                           write->locations()->visualItemRect(write->locations()->item(16)).center());
+        const Bytes oldUser17 = f.ed.virtualXV.memory.FetchRecord(Area::UserPatch, 16);
+        // The user is asked before the slot is overwritten: No writes nothing and keeps the window.
+        QTemporaryDir data;
+        f.ed.dataFolder = data.path().toStdString();
+        QStringList asked;
+        melkora::testing::AnswerNextQuestion(QMessageBox::No, asked);
         QTest::mouseClick(write->writeButton(), Qt::LeftButton);
+        QCOMPARE(asked, QStringList{QString::fromLatin1(("Overwrite USER:017 '" + name16 + "'?").c_str())});
+        QVERIFY(write->isVisible());
+        QCOMPARE(f.ed.sequenceState, int(SeqIdle));
+        // Yes with "Don't ask again": written, and the next write asks nothing.
+        melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked, true);
+        QTest::mouseClick(write->writeButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QSettings prefs(data.path() + "/" + MainWindow::PreferencesFileName, QSettings::IniFormat);
+        QCOMPARE(prefs.value(MainWindow::AskOverwriteKey), QVariant("false"));
+        QVERIFY(f.frame->AskOverwrite("Overwrite USER:001 'x'?"));  // no box: the answer is kept
         QVERIFY(!write->isVisible());
         // The progress window runs the job; the instrument's answers come through the UI queue.
         QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.sequencer.writeTarget == 16 && f.ed.sequenceState == SeqIdle));
@@ -234,6 +255,28 @@ private slots:
         QCOMPARE(UsedPatchBytes(inst.FetchRecord(Area::UserPatch, 16)), own);
         QCOMPARE(UsedPatchBytes(f.ed.images.FetchRecord(Area::UserPatch, 16)), own);
         QCOMPARE(QString::fromLatin1(NameText(inst.FetchRecord(Area::UserPatch, 16)).c_str()), QString("Pads5       "));
+        // Read back and reported on the message line.
+        QCOMPARE(f.ed.transmit.lastWrite.text, std::string("USER:017 written and verified"));
+        QCOMPARE(f.frame->messageLineText(), QString("USER:017 written and verified"));
+
+        // Write History lists the write; restoring it brings the slot's old content back.
+        InstallWriteHistoryWindow(f.ed, *f.frame);
+        f.frame->entry("mnuWriteHistory")->trigger();
+        auto* history = f.frame->findChild<WriteHistoryWindow*>("WriteHistory");
+        QVERIFY(history->isVisible());
+        QCOMPARE(history->table()->rowCount(), 1);
+        QCOMPARE(history->table()->item(0, 3)->text(), QString("USER:017"));
+        QCOMPARE(history->table()->item(0, 5)->text(), QString("Pads5       "));
+        QVERIFY(!history->restoreButton()->isEnabled());
+        QTest::mouseClick(history->table()->viewport(), Qt::LeftButton, {},
+                          history->table()->visualItemRect(history->table()->item(0, 1)).center());
+        QTest::mouseClick(history->restoreButton(), Qt::LeftButton);
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.transmit.lastWrite.result == Transmitter::WriteResult::Verified &&
+                                                   f.ed.sequenceState == SeqIdle));
+        QVERIFY(inst.FetchRecord(Area::UserPatch, 16) == oldUser17);
+        QVERIFY(f.ed.images.FetchRecord(Area::UserPatch, 16) == oldUser17);
+        history->show();
+        QCOMPARE(history->table()->rowCount(), 2);  // the restore is a write of its own
     }
 
     // WRITE while the instrument does not answer, the progress strip closed by
@@ -253,6 +296,8 @@ private slots:
         auto* write = f.frame->findChild<WriteWindow*>("WriteToXV");
         QTest::mouseClick(write->locations()->viewport(), Qt::LeftButton, {},
                           write->locations()->visualItemRect(write->locations()->item(8)).center());
+        QStringList asked;
+        melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked);
         QTest::mouseClick(write->writeButton(), Qt::LeftButton);
         QTRY_COMPARE(f.ed.sequenceState, int(SeqWriteWhole));
         QVERIFY(progress->isVisible());

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -55,6 +57,23 @@ inline void RightClick(QWidget* w, QPoint at = {5, 5}) {
     const QPoint p = w->mapTo(w->window(), at);
     QTest::mousePress(window, Qt::RightButton, {}, p);
     QTest::mouseRelease(window, Qt::RightButton, {}, p);
+}
+
+// Answers the next question box with `button` once it is up, by a click on
+// the button (its check box ticked first when `tick`); its text goes to `asked`.
+inline void AnswerNextQuestion(QMessageBox::StandardButton button, QStringList& asked, bool tick = false) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, button, &asked, tick] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll->stop();
+        poll->deleteLater();
+        asked << box->text();
+        if (QCheckBox* check = tick ? box->checkBox() : nullptr)
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    poll->start(5);
 }
 
 }  // namespace melkora::testing

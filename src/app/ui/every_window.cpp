@@ -6,6 +6,7 @@
 #include "library/ui/librarian_window.h"
 #include "memory/ui/receive_window.h"
 #include "memory/ui/transmit_window.h"
+#include "memory/ui/write_history_window.h"
 #include "patch/ui/patch_navigator.h"
 #include "patch/ui/patch_window.h"
 #include "patch/ui/patch_windows.h"
@@ -23,6 +24,7 @@ namespace melkora {
 void InstallEveryWindow(Editor& editor, MainWindow& frame) {
     InstallReceiveWindows(editor, frame);
     InstallTransmitWindows(editor, frame);
+    InstallWriteHistoryWindow(editor, frame);
     InstallPatchWindows(editor, frame);
     InstallToneWindows(editor, frame);
     InstallRhythmToneWindows(editor, frame);

@@ -95,6 +95,7 @@ void WriteWindow::writeChosen() {
         label_->setFont(f);
         return;
     }
+    if (!editor_.transmit.ConfirmOverwrite(kind_, location)) return;
     const QString job = TextsOf(kind_).job;
     close();
     if (ProgressWindow* progress = ProgressWindow::of(parentWidget())) progress->SendDatas(job, location);

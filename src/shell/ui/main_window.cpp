@@ -1,6 +1,7 @@
 #include "shell/ui/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -12,9 +13,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QTableWidget>
 #include <QToolBar>
 #include <algorithm>
+#include <memory>
 
 #include "device_link/ui/message_windows.h"
 #include "device_link/ui/midi_setup_window.h"
@@ -146,6 +149,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
     editor_.ask = [this](const std::string& question) {
         return QMessageBox::question(this, "Melkora", QString::fromStdString(question)) == QMessageBox::Yes;
     };
+    editor_.askOverwrite = [this](const std::string& question) { return AskOverwrite(question); };
     mdi_ = new QMdiArea(this);
     mdi_->setBackground(QColor(96, 104, 112));
     // Scroll bars when the windows reach beyond the work area; without them
@@ -203,6 +207,7 @@ MainWindow::MainWindow(Editor& editor, QWidget* parent) : QMainWindow(parent), e
 MainWindow::~MainWindow() {
     editor_.events.remove(this);
     editor_.ask = nullptr;
+    editor_.askOverwrite = nullptr;
     // The child windows are destroyed after this object's members; their
     // signals must not reach the registry any more.
     for (auto& [name, sub] : children_) {
@@ -252,6 +257,7 @@ void MainWindow::buildMenus() {
     midi->addSeparator();
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));
+    addEntry(midi, "mnuWriteHistory", "Write &History...");
 
     QMenu* view = menuBar()->addMenu("&View");
     const struct {
@@ -725,7 +731,26 @@ void MainWindow::statusField(int field, const std::string& text) {
     status_->setPanelText(field, QString::fromStdString(text));
 }
 
+bool MainWindow::AskOverwrite(const std::string& question) {
+    // "Don't ask again" is kept in the data folder's preferences.
+    const std::string& folder = editor_.dataFolder;
+    std::unique_ptr<QSettings> prefs;
+    if (!folder.empty())
+        prefs = std::make_unique<QSettings>(QString::fromStdString(folder) + "/" + PreferencesFileName, QSettings::IniFormat);
+    if (prefs && !prefs->value(AskOverwriteKey, true).toBool()) return true;
+    QMessageBox box(QMessageBox::Question, "Melkora", QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setObjectName("OverwriteQuestion");
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox("Don't ask again");
+    box.setCheckBox(dontAsk);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (yes && dontAsk->isChecked() && prefs) prefs->setValue(AskOverwriteKey, false);
+    return yes;
+}
+
 void MainWindow::messageLine(const std::string& text) { spyLab_->setFullText(QString::fromStdString(text)); }
+void MainWindow::answerMissing(const std::string& text) { messageLine(text); }
 
 void MainWindow::message(const std::string& text) {
     lastMessage_ = QString::fromStdString(text);

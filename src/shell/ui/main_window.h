@@ -106,6 +106,12 @@ public:
     // ViewListener
     void statusField(int field, const std::string& text) override;
     void messageLine(const std::string& text) override;
+    void answerMissing(const std::string& text) override;
+    // The question before a write overwrites a user slot, with "Don't ask
+    // again"; true to go ahead.
+    bool AskOverwrite(const std::string& question);
+    static constexpr const char* PreferencesFileName = "melkora-preferences.ini";
+    static constexpr const char* AskOverwriteKey = "askBeforeOverwrite";
     void message(const std::string& text) override;
     void playValues(int channel, int velocity) override;
     void openCommandWindow(bool midiLog) override;
