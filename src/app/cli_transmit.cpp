@@ -18,7 +18,6 @@
 #include "memory/file_io.h"
 #include "memory/startup.h"
 #include "memory/write_journal.h"
-#include "memory/patch_structures.h"
 #include "patch/patch_selection.h"
 #include "shell/editor.h"
 
@@ -267,14 +266,14 @@ int JournalCommand(const CliArgs& args) {
         const std::vector<JournalEntry> entries = journal.read();
         for (auto e = entries.rbegin(); e != entries.rend(); ++e)
             std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", e->number, e->time.c_str(), JournalKindName(e->kind).c_str(),
-                        SlotText(e->slot).c_str(), NameText(e->before).c_str(), NameText(e->after).c_str());
+                        SlotText(e->slot).c_str(), JournalName(e->before).c_str(), JournalName(e->after).c_str());
         return 0;
     }
     const auto entry = journal.find(static_cast<int>(number));
     if (!entry) return Fail(cmd, "the journal has no write " + std::to_string(number), 2);
     if (sub == "show") {
         std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", entry->number, entry->time.c_str(), JournalKindName(entry->kind).c_str(),
-                    SlotText(entry->slot).c_str(), NameText(entry->before).c_str(), NameText(entry->after).c_str());
+                    SlotText(entry->slot).c_str(), JournalName(entry->before).c_str(), JournalName(entry->after).c_str());
         PrintDifferences(*entry);
         return 0;
     }

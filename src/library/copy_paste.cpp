@@ -142,10 +142,13 @@ bool PasteWrite(Editor& ed, RecordKind kind, int n) {
     ed.sequencer.EndChain();
     const bool keyboard =
         CarriesKeyboardSet(ed, kind) && static_cast<int>(entry.size()) >= RecordSize(kind) + KeyboardSetSize;
+    // The bank window chooses the written row once the write has been read back.
     ed.transmit.WriteVerified(kind, n, bytes.first(static_cast<std::size_t>(RecordSize(kind))),
                               keyboard ? bytes.subspan(static_cast<std::size_t>(RecordSize(kind)), KeyboardSetSize)
-                                       : std::span<const std::uint8_t>{});
-    if (ed.clipboard.afterPasteWrite) ed.clipboard.afterPasteWrite(kind, n);
+                                       : std::span<const std::uint8_t>{},
+                              [&ed, kind, n] {
+                                  if (ed.clipboard.afterPasteWrite) ed.clipboard.afterPasteWrite(kind, n);
+                              });
     return true;
 }
 

@@ -77,6 +77,8 @@ void Sequencer::EndChain() {
     ed_.scheduler->stop(AnswerTimer);
 }
 
+bool Sequencer::awaitingAnswer() const { return state() != SeqIdle && ed_.scheduler->pending(AnswerTimer); }
+
 bool Sequencer::completesJob(const BlockRef& ref) const {
     return job_ && job_->first == ref.area && job_->second == ref.selector;
 }

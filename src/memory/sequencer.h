@@ -122,6 +122,8 @@ public:
     // not come.
     int answerMarginMs = 1500;
     int retries = 2;
+    // True while a request of a chain waits for its answer.
+    bool awaitingAnswer() const;
 
     // Reads `blocks` from the instrument one by one (state 998) and runs
     // `done` when the last has arrived. When an answer does not come the

@@ -412,7 +412,7 @@ void Transmitter::writeWhole(Area area, int selector, int target) {
 }
 
 void Transmitter::WriteVerified(RecordKind kind, int n, std::span<const std::uint8_t> record,
-                                std::span<const std::uint8_t> keyboardSet) {
+                                std::span<const std::uint8_t> keyboardSet, std::function<void()> done) {
     const Area user = UserAreaOf(kind);
     if (n < 0 || n >= LayoutOf(user).selectors || static_cast<int>(record.size()) < RecordSize(kind)) return;
     auto write = std::make_shared<PendingWrite>();
@@ -420,6 +420,7 @@ void Transmitter::WriteVerified(RecordKind kind, int n, std::span<const std::uin
     write->slot = n;
     write->text = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
     write->keyboard = static_cast<int>(keyboardSet.size()) >= KeyboardSetSize;
+    write->done = std::move(done);
     write->after.assign(record.begin(), record.begin() + RecordSize(kind));
     if (write->keyboard) write->after.insert(write->after.end(), keyboardSet.begin(), keyboardSet.begin() + KeyboardSetSize);
     auto add = [&](const BlockRef& ref, std::span<const std::uint8_t> bytes) {
@@ -499,6 +500,7 @@ void Transmitter::verifyWrite(const PendingWrite& w) {
     lastWrite.text += w.journalError;
     if (lastWrite.result == WriteResult::Verified && w.journalError.empty()) ed_.events.messageLine(lastWrite.text);
     else ed_.events.message(lastWrite.text);
+    if (w.done) w.done();
 }
 
 }  // namespace melkora

@@ -95,8 +95,9 @@ public:
     // set) to user slot n and reads it back from the instrument: the user
     // image takes what the instrument answers, and the user is told whether
     // that is what was sent.
+    // `done` runs when the read-back has come to its end.
     void WriteVerified(RecordKind kind, int n, std::span<const std::uint8_t> record,
-                       std::span<const std::uint8_t> keyboardSet = {});
+                       std::span<const std::uint8_t> keyboardSet = {}, std::function<void()> done = {});
 
     // ---- write jobs "WR_PT_XV", "WR_RM_XV", "WR_PF_XV" (pass: user location)
     // Starts the write of the record being edited to location `target`.
@@ -134,6 +135,7 @@ private:
         std::vector<Block> blocks;
         Bytes before, after;       // the whole record the slot held, and the one sent
         std::string journalError;  // why the journal could not take the write
+        std::function<void()> done;
         std::vector<BlockRef> refs() const;
     };
     Bytes heldRecord(const PendingWrite& write) const;

@@ -1,5 +1,6 @@
 #include "memory/write_journal.h"
 
+#include <algorithm>
 #include <ctime>
 #include <sstream>
 
@@ -92,6 +93,13 @@ std::optional<RecordKind> JournalKind(const std::string& name) {
     for (RecordKind k : {RecordKind::Patch, RecordKind::Rhythm, RecordKind::Performance})
         if (name == JournalKindName(k)) return k;
     return std::nullopt;
+}
+
+std::string JournalName(const Bytes& record) {
+    std::string name(record.begin(), record.begin() + static_cast<long>(std::min<std::size_t>(record.size(), 12)));
+    for (char& c : name)
+        if (c < 32 || c > 126) c = ' ';
+    return name;
 }
 
 std::string WriteJournal::path() const { return JoinPath(folder_, WriteJournalFileName); }

@@ -27,6 +27,9 @@ struct JournalEntry {
 std::string JournalKindName(RecordKind kind);
 std::optional<RecordKind> JournalKind(const std::string& name);
 
+// A journaled record's 12-character name, bytes outside printable ASCII shown as blanks.
+std::string JournalName(const Bytes& record);
+
 class WriteJournal {
 public:
     static constexpr std::size_t Keep = 1000;  // the newest entries kept

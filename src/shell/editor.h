@@ -57,7 +57,11 @@ enum SequenceCode {
 class Editor {
 public:
     Editor() {
-        link.onSequenceIdle = [this] { sequenceState = SeqIdle; };
+        // The identity exchange clears a state left armed; a chain still
+        // waiting for its answer goes on (it has its own deadline).
+        link.onSequenceIdle = [this] {
+            if (!sequencer.awaitingAnswer()) sequenceState = SeqIdle;
+        };
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
         onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };

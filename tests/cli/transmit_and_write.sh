@@ -82,8 +82,8 @@ list=$("$cli" writes list --data-dir "$work/d")
 [ "$(wc -l <<<"$list")" = 1 ] || fail "writes list: $list"
 IFS=$'\t' read -r n time kind slot oldname newname <<<"$list"
 [ "$n $kind $slot" = "1 patch USER:017" ] || fail "writes list: $list"
-"$cli" writes show 1 --data-dir "$work/d" | grep -Eq '^Patch[A-Za-z]+( [0-9]+)? offset [0-9]+: [0-9A-F]{2} -> [0-9A-F]{2}$' ||
-  fail "writes show names no changed byte"
+shown=$("$cli" writes show 1 --data-dir "$work/d")
+grep -Eq '^Patch[A-Za-z]+( [0-9]+)? offset [0-9]+: [0-9A-F]{2} -> [0-9A-F]{2}$' <<<"$shown" || fail "writes show: $shown"
 out=$("$cli" writes restore 1 --virtual --virtual-load "$work/after.x88" --virtual-save "$work/restored.x88" \
   --data-dir "$work/d") || fail "writes restore failed: $out"
 [ "$(tail -1 <<<"$out")" = "USER:017: written and verified" ] || fail "writes restore printed: $out"

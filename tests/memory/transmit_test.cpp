@@ -313,6 +313,19 @@ TEST_F(Transmit, AStalledChainGoesOnFromTheMissingBlockWhenTheUserAsks) {
     ed.ask = nullptr;
 }
 
+// The identity exchange (MIDI setup's test) clears a state left armed, but
+// a chain waiting for its answer goes on.
+TEST_F(Transmit, AnIdentityAnswerLeavesAWaitingChainAlone) {
+    ed.ctx.mode = PatchMode;
+    ASSERT_TRUE(ed.sequencer.RunProgressJob("WR_PT_XV", 3));
+    ed.link.onSequenceIdle();
+    EXPECT_EQ(ed.sequenceState, SeqWriteWhole);
+    ed.sequencer.EndChain();
+    ed.sequenceState = SeqSingle;  // armed, waiting for nothing
+    ed.link.onSequenceIdle();
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
+}
+
 // An armed job finishes its own record only: a write of the performance that
 // got no answer is not done when a patch the user fetches arrives meanwhile,
 // nor is a copy or an addition to the librarian.

@@ -299,6 +299,9 @@ private slots:
 
     void aPasteWriteChoosesItsRowAgain() {
         Fixture f;
+        f.ed.midi.Load();  // the built-in instrument, once it has answered who it is
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.manualScheduler.advance(10), f.ed.midi.title().starts_with("MIDI OK")));
+        f.ed.uiQueue.runPending();
         Bytes patch(2004, 0x20);
         patch[13] = 0;  // four tones
         f.ed.clipboard.put(RecordKind::Patch, Clipboard::WholeSlot(RecordKind::Patch), patch);
@@ -309,12 +312,14 @@ private slots:
         f.sent.clear();
         QStringList asked;
         melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked);
-        f.ed.manualScheduler.advance(10);  // the job runs: asked, written, then the row chosen again
+        f.ed.manualScheduler.advance(10);  // the job runs: asked, the slot read, written, read back
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked[0].startsWith("Overwrite USER:011 '") && asked[0].endsWith("'?"), qPrintable(asked[0]));
+        QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.transmit.lastWrite.result == Transmitter::WriteResult::Verified));
         QVERIFY(!f.sentTo("30 0A 00 00").empty());
+        // Then the row is chosen again.
         QCOMPARE(f.sentTo("00 00 00 12"), std::vector<std::string>{"F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"});
-        QCOMPARE(Hex(f.sent.back()), std::string("F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"));
+        QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::UserPatch, 10, block::Common, 0, 0, 12), Bytes(12, 0x20));
     }
 
     void typedCharactersStayOffTheGrid() {

@@ -174,12 +174,15 @@ private slots:
         f.runInstrument();
         QCOMPARE(f.ed.clipboard.whole(RecordKind::Patch).front(), f.ed.virtualXV.memory.FetchRecord(Area::PatchSlot, ModeSlot));
 
-        // In the user bank the paste item writes the entry into the row.
+        // In the user bank the paste item writes the entry into the row, once the user agrees.
         f.sent.clear();
+        QStringList asked;
+        melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked);
         ChooseFromNextMenu(PasteCaption(f.ed, 3, true));
         MenuEditShowRen(f.ed, caller, {3, 5, true, [] {}}, caller->mapToGlobal(QPoint(5, 5)));
+        QCOMPARE(asked.size(), 1);
+        f.runInstrument();  // the row is read, written and read back
         QCOMPARE(f.messages(CmdDT1).front().substr(0, 29), std::string("F0 41 10 00 10 12 30 05 00 00"));
-        f.runInstrument();
         const Bytes& entry = f.ed.clipboard.whole(RecordKind::Patch).front();
         const Bytes common(entry.begin(), entry.begin() + 79);
         QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::UserPatch, 5, block::Common, 0, 0, 79), common);

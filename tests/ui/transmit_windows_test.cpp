@@ -274,7 +274,7 @@ private slots:
         QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.transmit.lastWrite.result == Transmitter::WriteResult::Verified &&
                                                    f.ed.sequenceState == SeqIdle));
         QVERIFY(inst.FetchRecord(Area::UserPatch, 16) == oldUser17);
-        QVERIFY(f.ed.images.FetchRecord(Area::UserPatch, 16) == oldUser17);
+        QVERIFY(UsedPatchBytes(f.ed.images.FetchRecord(Area::UserPatch, 16)) == UsedPatchBytes(oldUser17));
         history->show();
         QCOMPARE(history->table()->rowCount(), 2);  // the restore is a write of its own
     }

@@ -6,7 +6,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "memory/patch_structures.h"
 #include "memory/write_journal.h"
 #include "patch/patch_selection.h"
 #include "shell/editor.h"
@@ -55,8 +54,8 @@ void WriteHistoryWindow::refresh() {
                                  QString::fromStdString(e->time),
                                  QString::fromStdString(JournalKindName(e->kind)),
                                  QString::fromStdString(SelectionNumberText({SelectionKind::Patch, "USER", 0, e->slot})),
-                                 QString::fromLatin1(NameText(e->before).c_str()),
-                                 QString::fromLatin1(NameText(e->after).c_str())};
+                                 QString::fromLatin1(JournalName(e->before).c_str()),
+                                 QString::fromLatin1(JournalName(e->after).c_str())};
         for (int c = 0; c < table_->columnCount(); ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             item->setData(Qt::UserRole, e->number);
