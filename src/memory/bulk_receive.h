@@ -34,8 +34,9 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
                                  const std::function<void(int value, int maximum)>& progress = {},
                                  SteadyScheduler* clock = nullptr);
 
-// Runs the UI-thread work until the instrument is quiet (see RunBulkReceive)
-// or `done` says the work has come to its end.
+// Runs the UI-thread work until the instrument is quiet (see RunBulkReceive;
+// with `clock`, the virtual instrument is not quiet while a timer waits) or
+// `done` says the work has come to its end.
 void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence,
                    SteadyScheduler* clock = nullptr, const std::function<bool()>& done = {});
 
