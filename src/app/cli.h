@@ -54,4 +54,12 @@ class Editor;
 bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* error,
                          class SteadyScheduler* wireClock = nullptr);
 
+class VirtualInstrument;
+
+// Gives the virtual instrument the faults of --fault SPEC[,SPEC...], once
+// its wire is set. Empty without --fault or when they are given, else the
+// problem, for exit status 2: a bad SPEC, --fault without the virtual
+// instrument, an input buffer without the wire.
+std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, VirtualInstrument& xv);
+
 }  // namespace melkora

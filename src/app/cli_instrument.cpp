@@ -58,7 +58,7 @@ int Instrument(const CliArgs& args) {
     if ((model != "XV-88" && model != "XV-3080") || !deviceOk || !valuesGiven || (!save.empty() && !saveKind)) {
         std::fprintf(stderr,
                      "usage: melkora-cli instrument [--name NAME] [--model XV-88|XV-3080] [--device-id 17..32]\n"
-                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--verbose]\n"
+                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--fault SPEC] [--verbose]\n"
                      "--virtual-save takes the kind of data file from the file's extension\n");
         return 2;
     }
@@ -68,6 +68,10 @@ int Instrument(const CliArgs& args) {
     VirtualInstrument xv;
     xv.deviceId = static_cast<std::uint8_t>(device - 1);
     xv.wire.enabled = args.flag("--wire");
+    if (const std::string problem = ApplyFaultOption(args, true, xv); !problem.empty()) {
+        std::fprintf(stderr, "melkora-cli instrument: %s\n", problem.c_str());
+        return 2;
+    }
     if (!load.empty()) {
         std::string error;
         const auto bytes = ReadFileBytes(load, &error);
@@ -96,8 +100,10 @@ int Instrument(const CliArgs& args) {
         return Fail("no MIDI system here can make virtual ports; start a JACK server or load the ALSA sequencer (" +
                     error + ")");
     std::printf("%s\n", name.c_str());
-    std::fprintf(stderr, "serving the virtual instrument (%s, device ID %ld%s) on %s ports until interrupted\n",
-                 model.c_str(), device, xv.wire.enabled ? ", MIDI wire modelled" : "", ports.systemName().c_str());
+    const std::string faults = args.flag("--fault") ? ", faults " + args.option("--fault") : "";
+    std::fprintf(stderr, "serving the virtual instrument (%s, device ID %ld%s%s) on %s ports until interrupted\n",
+                 model.c_str(), device, xv.wire.enabled ? ", MIDI wire modelled" : "", faults.c_str(),
+                 ports.systemName().c_str());
     std::fflush(stdout);
 
     while (!stopRequested.load())
@@ -112,10 +118,12 @@ int Instrument(const CliArgs& args) {
 const CliCommand instrumentCommand(
     "instrument",
     "[--name NAME] [--model XV-88|XV-3080] [--device-id 17..32] [--virtual-load FILE]\n"
-    "             [--virtual-save FILE] [--wire] [--verbose]\n"
+    "             [--virtual-save FILE] [--wire] [--fault SPEC] [--verbose]\n"
     "             serve the virtual instrument on virtual MIDI ports called NAME (default\n"
     "             \"Melkora XV Instrument\") until SIGINT or SIGTERM, then save its memory as\n"
-    "             the data file the extension of --virtual-save names",
+    "             the data file the extension of --virtual-save names; --fault SPEC[,SPEC...]\n"
+    "             makes it fail: drop:N, drop-every:N, bad-checksum:N, cut:N (the N-th answer),\n"
+    "             stall-after:N, latency-us:N, protect, input-buffer:BYTES (with --wire)",
     &Instrument);
 
 }  // namespace

@@ -191,7 +191,8 @@ int Send(const CliArgs& args) {
     const auto pos = args.positional(ValueOptions());
     if (pos.size() != 3)
         return Fail("usage: melkora-cli lib send FILE N [--what whole|common|mfx|chorus|reverb|tmt|splitkeys|tone:S:D]\n"
-                    "         [--mode M] [--part P] [--key K] [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]]");
+                    "         [--mode M] [--part P] [--key K] [--port NAME | --virtual [--virtual-load FILE]\n"
+                    "         [--virtual-save FILE] [--fault SPEC]]");
     const Library lib = ReadLibrary(args, pos[1]);
     if (!lib.problem.empty()) return Fail(lib.problem);
     const auto n = EntryNumber(pos, 2, lib);

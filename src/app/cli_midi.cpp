@@ -45,6 +45,17 @@ bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* e
     return true;
 }
 
+std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, VirtualInstrument& xv) {
+    if (!args.flag("--fault")) return {};
+    if (!virtualInstrument) return "--fault needs --virtual";
+    std::string error;
+    const auto faults = ParseFaults(args.option("--fault"), &error);
+    if (!faults) return error;
+    if (faults->inputBufferBytes > 0 && !xv.wire.enabled) return "the input-buffer fault needs --wire";
+    xv.faults = *faults;
+    return {};
+}
+
 namespace {
 
 int Identify(const CliArgs& args) {
@@ -61,6 +72,12 @@ int Identify(const CliArgs& args) {
 
     RtMidiBackend hardware;
     Editor editor;
+    SteadyScheduler clock;  // the instrument's answer latency runs on it
+    editor.scheduler = &clock;
+    if (const std::string problem = ApplyFaultOption(args, useVirtual, editor.virtualXV); !problem.empty()) {
+        std::fprintf(stderr, "melkora-cli identify: %s\n", problem.c_str());
+        return 2;
+    }
     if (!useVirtual) editor.midiSystem.addBackend(&hardware, true);
 
     if (useVirtual || !portName.empty()) {
@@ -100,7 +117,8 @@ int Identify(const CliArgs& args) {
     }
     const auto until = std::chrono::steady_clock::now() + AnswerWait;
     while (editor.midi.title().rfind("MIDI OK - ", 0) != 0 && std::chrono::steady_clock::now() < until) {
-        if (editor.uiQueue.runPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (editor.uiQueue.runPending() == 0 && clock.RunDue() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     editor.events.remove(&messages);
     if (editor.midi.title().rfind("MIDI OK - ", 0) != 0) {
@@ -127,7 +145,7 @@ int Ports(const CliArgs&) {
     return 0;
 }
 
-const CliCommand identifyCommand("identify", "[--port NAME | --virtual]  ask the instrument who it is",
+const CliCommand identifyCommand("identify", "[--port NAME | --virtual [--fault SPEC]]  ask the instrument who it is",
                                  &Identify);
 const CliCommand portsCommand("ports", "list the MIDI input and output ports", &Ports);
 

@@ -3,6 +3,7 @@
 // received data as the data file of that kind. With --wire the virtual
 // instrument models the MIDI wire in real time, so the transfer takes as long
 // as it would with the instrument.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,21 +61,25 @@ int Receive(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli receive --what all-user|performance-bank|patch-bank|rhythm-bank|buffer\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--wire [--latency-us N]]] -o FILE\n");
+                     "         [--wire [--latency-us N]] [--fault SPEC]] -o FILE\n");
         return 2;
     }
 
     RtMidiBackend hardware;
     Editor editor;
     editor.ctx.model = model;
-    // The wire runs on the steady clock; the wait loop below runs its timers.
+    // The editor's timers (the wire's among them) run on the steady clock;
+    // the wait loops below run them.
     SteadyScheduler clock;
+    editor.scheduler = &clock;
     if (wire) {
-        editor.scheduler = &clock;
         editor.virtualXV.wire.enabled = true;
         editor.virtualXV.wire.latencyMicros = static_cast<int>(latency);
     }
-    SteadyScheduler* const wireClock = wire ? &clock : nullptr;
+    if (const std::string problem = ApplyFaultOption(args, useVirtual, editor.virtualXV); !problem.empty()) {
+        std::fprintf(stderr, "melkora-cli receive: %s\n", problem.c_str());
+        return 2;
+    }
     if (useVirtual) {
         if (!load.empty()) {
             std::string error;
@@ -89,13 +94,22 @@ int Receive(const CliArgs& args) {
     const std::string name = useVirtual ? VirtualInstrument::PortName : portName;
     std::string error;
     // Open the ports: the identity exchange and the system block it asks for.
-    if (!OpenInstrumentPorts(editor, name, &error, wireClock)) return Fail(error.c_str());
+    if (!OpenInstrumentPorts(editor, name, &error, &clock)) return Fail(error.c_str());
     std::printf("%s\n", editor.midi.title().c_str());
 
     const long wireBefore = editor.virtualXV.wireMicros();
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     auto wireSeconds = [&] { return static_cast<double>(editor.virtualXV.wireMicros() - wireBefore) * 1e-6; };
+    // What the chain tells the user (a missing answer) goes to stderr.
+    struct Messages : ViewListener {
+        void message(const std::string& text) override {
+            std::string line = text;  // one line, however many the message has
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::fprintf(stderr, "melkora-cli receive: %s\n", line.c_str());
+        }
+    } messages;
+    editor.events.add(&messages);
     const BulkReceiveResult r = RunBulkReceive(
         editor, *what, useVirtual, Silence,
         [&](int value, int maximum) {
@@ -103,7 +117,8 @@ int Receive(const CliArgs& args) {
             else std::printf("receiving %d/%d\n", value, maximum);
             std::fflush(stdout);
         },
-        wireClock, [](const std::string& text) { std::fprintf(stderr, "melkora-cli receive: %s\n", text.c_str()); });
+        &clock, [](const std::string& text) { std::fprintf(stderr, "melkora-cli receive: %s\n", text.c_str()); });
+    editor.events.remove(&messages);
     if (wire && wireSeconds() > 0)
         std::printf("elapsed %.3f s, pure wire %.3f s (%ld us latency an answer): %.4f of the wire time\n", elapsed(),
                     wireSeconds(), latency, elapsed() / wireSeconds());
@@ -122,7 +137,8 @@ int Receive(const CliArgs& args) {
 const CliCommand receiveCommand(
     "receive",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer [--model XV-88|XV-3080]\n"
-    "             [--port NAME | --virtual [--virtual-load FILE] [--wire [--latency-us N]]] -o FILE\n"
+    "             [--port NAME | --virtual [--virtual-load FILE] [--wire [--latency-us N]]\n"
+    "             [--fault SPEC]] -o FILE\n"
     "             receive data into a data file; --wire runs the virtual instrument's MIDI wire\n"
     "             (31,250 baud and its answer latency) in real time",
     &Receive);

@@ -25,7 +25,8 @@ std::string Trimmed(std::string name) {
 
 const std::vector<std::string>& SessionOptions() {
     static const std::vector<std::string> options{"--mode",  "--part", "--tone",         "--key",          "--channel",
-                                                  "--model", "--port", "--virtual-load", "--virtual-save"};
+                                                  "--model", "--port", "--virtual-load", "--virtual-save",
+                                                  "--fault"};
     return options;
 }
 
@@ -64,6 +65,7 @@ std::pair<std::string, int> CliSession::open(const CliArgs& args, const char* co
         saveKind = dot == std::string::npos ? std::nullopt : KindForExtension(save.substr(dot + 1));
         if (!saveKind) return {"cannot tell the data file kind of '" + save + "' from its extension", 2};
     }
+    if (std::string problem = ApplyFaultOption(args, useVirtual, editor.virtualXV); !problem.empty()) return {problem, 2};
 
     if (std::string problem = StartCliEditor(editor, args, command); !problem.empty()) return {problem, 2};
     editor.ctx.mode = mode;  // the settings may hold another

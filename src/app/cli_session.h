@@ -1,7 +1,7 @@
 // The instrument and the editing position of the commands that work on the
 // instrument's memory through the editor (lib send/add, copy, bank): the
-// MIDI choice (--port NAME or --virtual, with --virtual-load and
-// --virtual-save), --mode, --part, --tone and --key.
+// MIDI choice (--port NAME or --virtual, with --virtual-load, --virtual-save
+// and --fault), --mode, --part, --tone and --key.
 #pragma once
 
 #include <optional>

@@ -72,10 +72,15 @@ struct Instrument {
         return {};
     }
 
+    // The virtual instrument's wire and faults; empty when --fault is good, else the problem.
+    std::string prepare(const CliArgs& args, Editor& editor) const {
+        editor.virtualXV.wire.enabled = wire;
+        return ApplyFaultOption(args, useVirtual, editor.virtualXV);
+    }
+
     // Loads the virtual instrument's memory and opens the ports.
     std::string open(Editor& editor, RtMidiBackend& hardware, SteadyScheduler& clock) {
         editor.scheduler = &clock;
-        if (wire) editor.virtualXV.wire.enabled = true;
         if (!load.empty()) {
             std::string error;
             const auto bytes = ReadFileBytes(load, &error);
@@ -140,12 +145,13 @@ int Transmit(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli transmit --what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--virtual-save FILE] [--wire]]\n");
+                     "         [--virtual-save FILE] [--wire] [--fault SPEC]]\n");
         return 2;
     }
 
     RtMidiBackend hardware;
     Editor editor;
+    if (const std::string e = inst.prepare(args, editor); !e.empty()) return Fail(cmd, e, 2);
     editor.ctx.model = model;
     editor.ctx.mode = PerformanceMode;
     std::string error;
@@ -205,12 +211,14 @@ int Write(const CliArgs& args) {
         if (!problem.empty()) Fail(cmd, problem, 2);
         std::fprintf(stderr,
                      "usage: melkora-cli write --what patch|rhythm|performance --to N (1..128, 1..4, 1..64)\n"
-                     "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n");
+                     "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
+                     "         [--fault SPEC]]\n");
         return 2;
     }
 
     RtMidiBackend hardware;
     Editor editor;
+    if (const std::string e = inst.prepare(args, editor); !e.empty()) return Fail(cmd, e, 2);
     std::string error;
     if (!PrepareDataFolder(args.dataDir, editor.dataFolder, &error)) return Fail(cmd, error, 2);
     for (const std::string& p : StartUp(editor)) Fail(cmd, p);
@@ -299,13 +307,15 @@ int JournalCommand(const CliArgs& args) {
 const CliCommand transmitCommand(
     "transmit",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE [--model XV-88|XV-3080]\n"
-    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n"
-    "             send a data file's content to the instrument as the transmit window does",
+    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
+    "             [--fault SPEC]]  send a data file's content to the instrument as the transmit\n"
+    "             window does",
     &Transmit);
 const CliCommand writeCommand(
     "write",
     "--what patch|rhythm|performance --to N [--port NAME | --virtual [--virtual-load FILE]\n"
-    "             [--virtual-save FILE] [--wire]]  write the record being edited to user location N",
+    "             [--virtual-save FILE] [--wire] [--fault SPEC]]  write the record being edited to\n"
+    "             user location N",
     &Write);
 const CliCommand writesCommand(
     "writes",

@@ -2,10 +2,18 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/ui/every_window.h"
 #include "effects/effect_demo.h"
@@ -33,6 +41,57 @@ QString Joined(const std::vector<std::string>& lines) {
     return out.join('\n');
 }
 
+// The end signals (SIGTERM and SIGHUP at a logout or shutdown, SIGINT from a
+// terminal) end the editor's event loop, after `onEnd`. The handler only
+// writes a byte to a socket; the event loop reads it and does the rest.
+int endSignalSocket = -1;
+
+extern "C" void EndSignalArrived(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endSignalSocket, &byte, 1);
+    errno = saved;
+}
+
+class EndSignals {
+public:
+    EndSignals() {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        endSignalSocket = fds[0];
+        readEnd_ = fds[1];
+        notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char bytes[16];
+            while (::read(readEnd_, bytes, sizeof bytes) > 0) {
+            }
+            signalled = true;
+            if (onEnd) onEnd();
+            // Ends every event loop, a message box's among them, asking no window.
+            QApplication::exit(0);
+        });
+        struct sigaction action {};
+        action.sa_handler = &EndSignalArrived;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    std::function<void()> onEnd;
+    // True once a signal ended the editor: nobody may be there to answer a message box.
+    bool signalled = false;
+
+private:
+    int readEnd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +107,7 @@ int main(int argc, char** argv) {
     options.addPositionalArgument("file", "A data file to load at start.", "[file]");
     options.process(app);
     const bool screenshotRun = options.isSet(screenshots);
+    EndSignals endSignals;
 
     std::string folder, error;
     if (!melkora::PrepareDataFolder(options.value(dataDir).toStdString(), folder, &error)) {
@@ -68,18 +128,25 @@ int main(int argc, char** argv) {
     editor.scheduler = &scheduler;
     editor.dataFolder = folder;
     // Settings, model, images, value lists and catalogues.
-    const std::vector<std::string> startProblems = melkora::StartUp(editor);
+    std::vector<std::string> startProblems = melkora::StartUp(editor);
 
     melkora::Splash splash;
     splash.show();
 
     std::unique_ptr<melkora::MainWindow> frame;
     std::unique_ptr<melkora::FileWindows> files;
+    endSignals.onEnd = [&frame] {
+        if (frame) frame->close();  // as File > Exit
+    };
     melkora::CommandLineFile commandLineFile(editor);
     const QString commandLine = options.positionalArguments().join(' ');
     // The built-in instrument's patches hold values to explore (and to fill screenshots).
     melkora::StoreDemoPatches(editor.virtualXV.memory);
     melkora::StoreDemoPerformance(editor.virtualXV.memory);
+    // What the user wrote into it on earlier runs (not for the pictures: they show the demo content).
+    if (!screenshotRun)
+        for (std::string& p : melkora::LoadInstrumentMemory(editor.virtualXV.memory, folder))
+            startProblems.push_back(std::move(p));
     auto loadMainWindow = [&] {
         editor.ctx.mode = melkora::NoMode;  // until the user picks a mode
         editor.link.setDeviceId(melkora::DefaultDeviceId);
@@ -115,10 +182,15 @@ int main(int argc, char** argv) {
     QTimer::singleShot(melkora::SplashMilliseconds, loadMainWindow);
     const int code = app.exec();
 
-    // Settings first, then the three images under the current model's names.
+    // Settings first, then the three images under the current model's names,
+    // the library lists and the built-in instrument's memory.
     std::vector<std::string> saveProblems = melkora::ShutDown(editor);
     for (const std::string& path : melkora::WriteLibraryLists(editor)) saveProblems.push_back("Could not save " + path);
-    if (!saveProblems.empty()) QMessageBox::warning(nullptr, "Melkora", Joined(saveProblems));
+    for (std::string& p : melkora::SaveInstrumentMemory(editor.virtualXV.memory, folder)) saveProblems.push_back(std::move(p));
+    if (!saveProblems.empty()) {
+        if (endSignals.signalled) std::fprintf(stderr, "%s\n", qPrintable(Joined(saveProblems)));
+        else QMessageBox::warning(nullptr, "Melkora", Joined(saveProblems));
+    }
     files.reset();
     frame.reset();
     return code;

@@ -1,6 +1,7 @@
 #include "device_link/virtual_instrument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace {
 #include "device_link/factory_names.inc"
 
 constexpr const char* WireTimer = "VirtualInstrumentWire";
+constexpr const char* InputTimer = "VirtualInstrumentInput";
 
 long Linear(const Address& a) { return (long{a[0]} << 21) | (long{a[1]} << 14) | (long{a[2]} << 7) | a[3]; }
 
@@ -175,6 +177,35 @@ bool VirtualInstrument::write(const Address& address, std::span<const std::uint8
 
 void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
     if (m.empty()) return;
+    const bool inputModelled = wire.enabled && scheduler_ && faults.inputBufferBytes > 0;
+    if (!inputModelled) return handle(m);
+    // A message into an empty buffer comes no faster than the instrument reads it.
+    if (inputBytes_ > 0 && inputBytes_ + m.size() > static_cast<std::size_t>(faults.inputBufferBytes)) {
+        ++lost_;
+        return;
+    }
+    input_.emplace_back(m.begin(), m.end());
+    inputBytes_ += m.size();
+    if (input_.size() == 1) startInputTimer();
+}
+
+void VirtualInstrument::startInputTimer() {
+    if (input_.empty() || !scheduler_) return;
+    std::weak_ptr<VirtualInstrument*> weak = alive_;
+    scheduler_->startMicros(InputTimer, static_cast<long>(input_.front().size()) * MicrosPerByte, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        VirtualInstrument& xv = **self;
+        if (xv.input_.empty()) return;
+        const Bytes m = std::move(xv.input_.front());
+        xv.input_.pop_front();
+        xv.inputBytes_ -= m.size();
+        xv.startInputTimer();
+        xv.handle(m);
+    });
+}
+
+void VirtualInstrument::handle(std::span<const std::uint8_t> m) {
     const std::uint8_t status = m[0];
     if (status >= 0x80 && status < 0xF0) {  // channel message: played
         played_.push_back({status, m.size() > 1 ? m[1] : std::uint8_t{0}, m.size() > 2 ? m[2] : std::uint8_t{0}});
@@ -191,7 +222,7 @@ void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
             Bytes reply{0xF0, 0x7E, deviceId, 0x06, 0x02, 0x41, 0x10, 0x01, 0x00, 0x00};
             reply.insert(reply.end(), softwareRevision.begin(), softwareRevision.end());
             reply.push_back(0xF7);
-            transmit(std::move(reply), m.size());
+            answer(std::move(reply), m.size());
             return;
         }
         return ignore();
@@ -216,7 +247,7 @@ void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
         if (size < 1 || size > MaxAnswerSize) return ignore();
         const auto data = read(address, static_cast<int>(size));
         if (!data) return ignore();
-        transmit(BuildDT1(deviceId, address, *data), m.size());
+        answer(BuildDT1(deviceId, address, *data), m.size());
         return;
     }
     ignore();
@@ -255,11 +286,27 @@ bool VirtualInstrument::PanelEdit(const Address& address, std::span<const std::u
     return true;
 }
 
-void VirtualInstrument::transmit(Bytes message, std::size_t requestLength) {
+void VirtualInstrument::answer(Bytes message, std::size_t requestLength) {
+    const int n = ++answers_;
+    const Faults& f = faults;
+    if (n == f.dropNth || (f.dropEvery > 0 && n % f.dropEvery == 0) || (f.stallAfter > 0 && n > f.stallAfter)) return;
+    const bool roland = message.size() > 2 && message[1] == 0x41;
+    if (n == f.badChecksumNth && roland) message[message.size() - 2] ^= 0x01;
+    if (n == f.cutNth) message.resize(message.size() / 2);
+    transmit(std::move(message), requestLength, f.latencyMicros);
+}
+
+void VirtualInstrument::transmit(Bytes message, std::size_t requestLength, long extraMicros) {
     ++waiting_;
-    if (wire.enabled && scheduler_) {
-        const long micros = ExchangeMicros(requestLength, message.size());
-        wireMicros_ += micros;
+    if (scheduler_ && (wire.enabled || extraMicros > 0)) {
+        long micros = extraMicros;
+        if (wire.enabled) {
+            const long exchange = ExchangeMicros(requestLength, message.size());
+            wireMicros_ += exchange;
+            micros += exchange;
+            // The request's bytes were taken at wire speed already.
+            if (faults.inputBufferBytes > 0) micros -= static_cast<long>(requestLength) * MicrosPerByte;
+        }
         wireQueue_.push_back({micros, std::move(message)});
         if (!scheduler_->pending(WireTimer)) startWireTimer();
         return;
@@ -271,14 +318,14 @@ void VirtualInstrument::transmit(Bytes message, std::size_t requestLength) {
         });
         return;
     }
-    // No way to defer: hold the answer until the wire is modelled or posted.
-    wireQueue_.push_back({0, std::move(message)});
+    // No way to defer: hold the answer until it is delivered.
+    held_.push_back(std::move(message));
 }
 
 void VirtualInstrument::deliverHeld() {
-    while (!wireQueue_.empty() && !(wire.enabled && scheduler_)) {
-        Bytes m = std::move(wireQueue_.front().message);
-        wireQueue_.pop_front();
+    while (!held_.empty()) {
+        const Bytes m = std::move(held_.front());
+        held_.pop_front();
         deliverToListeners(m);
     }
 }
@@ -351,6 +398,52 @@ void VirtualInstrument::LoadFactoryContent() {
     }
     for (int n = 0; n < UserPatches; ++n) fillPatch(Area::UserPatch, n, FactoryPatchNames[128 + n], n % 16 == 15);
     for (int n = 0; n < UserRhythmSets; ++n) fillRhythmSet(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
+}
+
+std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view spec, std::string* error) {
+    using Faults = VirtualInstrument::Faults;
+    // The faults that take a number, the least each takes, and where it goes.
+    static constexpr struct {
+        std::string_view name;
+        int least;
+        int Faults::*field;
+    } Counted[] = {
+        {"drop", 1, &Faults::dropNth},         {"drop-every", 1, &Faults::dropEvery},
+        {"bad-checksum", 1, &Faults::badChecksumNth}, {"cut", 1, &Faults::cutNth},
+        {"stall-after", 1, &Faults::stallAfter}, {"latency-us", 0, &Faults::latencyMicros},
+        {"input-buffer", 1, &Faults::inputBufferBytes},
+    };
+    const auto fail = [&](std::string text) -> std::optional<Faults> {
+        if (error) *error = std::move(text);
+        return std::nullopt;
+    };
+    Faults faults;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = spec.find(',', start);
+        const std::string_view piece = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+        const std::size_t colon = piece.find(':');
+        const std::string_view name = piece.substr(0, colon);
+        if (piece == "protect") {
+            faults.protect = true;
+        } else if (const auto it = std::find_if(std::begin(Counted), std::end(Counted),
+                                                [&](const auto& c) { return c.name == name; });
+                   it != std::end(Counted) && colon != std::string_view::npos) {
+            const std::string_view digits = piece.substr(colon + 1);
+            int value = 0;
+            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < it->least)
+                return fail("fault '" + std::string(piece) + "': " + std::string(name) + " takes a whole number from " +
+                            std::to_string(it->least) + " on");
+            faults.*(it->field) = value;
+        } else {
+            return fail("unknown fault '" + std::string(piece) +
+                        "' (drop:N, drop-every:N, bad-checksum:N, cut:N, stall-after:N, latency-us:N, protect, "
+                        "input-buffer:BYTES)");
+        }
+        if (comma == std::string_view::npos) return faults;
+        start = comma + 1;
+    }
 }
 
 }  // namespace melkora

@@ -17,6 +17,8 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "device_link/midi_port.h"
 #include "ground/address_map.h"
@@ -61,9 +63,26 @@ public:
         int latencyMicros = DefaultLatencyMicros;
     } wire;
     // Faults a test or a user asks for, to see how the editor copes with a
-    // failing instrument or interface. None by default.
+    // failing instrument or interface. None by default (every number 0).
+    // An answer is any message sent in reply to a request (the identity
+    // reply, the data set that answers a data request); answers are counted
+    // from 1, the dropped ones included.
     struct Faults {
-        bool protect = false;  // memory protect: data sets to user memory are ignored
+        bool protect = false;    // memory protect: data sets to user memory are ignored
+        int dropNth = 0;         // the N-th answer is not sent
+        int dropEvery = 0;       // every N-th answer is not sent
+        int badChecksumNth = 0;  // the N-th answer carries a wrong checksum (an identity reply has none)
+        int cutNth = 0;          // the N-th answer loses its second half, the end mark with it
+        int stallAfter = 0;      // no answer after the N-th
+        // Added to the time the instrument takes for every answer. It needs a
+        // scheduler to wait on; without one answers leave as without it.
+        int latencyMicros = 0;
+        // With the wire model: the instrument takes its input at wire speed
+        // (320 us a byte) from a buffer of this many bytes. A message that
+        // arrives when it no longer fits is lost (a cut message is of no use
+        // to the instrument), as on hardware flooded faster than it reads.
+        int inputBufferBytes = 0;
+        bool operator==(const Faults&) const = default;
     } faults;
     // Modelled time of one exchange: both messages' bytes and the latency.
     long ExchangeMicros(std::size_t requestLength, std::size_t answerLength) const {
@@ -102,6 +121,8 @@ public:
     void clearPlayed() { played_.clear(); }
     // Messages dropped as invalid or not meant for this instrument.
     int ignoredCount() const { return ignored_; }
+    // Messages lost because the input buffer was full.
+    int lostCount() const { return lost_; }
     // Messages sent by the instrument and not yet delivered.
     std::size_t answersWaiting() const { return waiting_; }
     // Without a post hook or a modelled wire, answers wait here until delivered.
@@ -117,7 +138,10 @@ public:
 private:
     class Backend;
 
-    void transmit(Bytes message, std::size_t requestLength);
+    void handle(std::span<const std::uint8_t> message);
+    void answer(Bytes message, std::size_t requestLength);
+    void transmit(Bytes message, std::size_t requestLength, long extraMicros = 0);
+    void startInputTimer();
     void followSelection(const Address& address, std::size_t size);
     void deliverToListeners(const Bytes& message);
     void startWireTimer();
@@ -129,6 +153,8 @@ private:
     int nextListener_ = 0;
     std::deque<PlayedMessage> played_;
     int ignored_ = 0;
+    int lost_ = 0;
+    int answers_ = 0;  // answers the instrument has given or would have given
     std::size_t waiting_ = 0;
     long wireMicros_ = 0;
     struct Timed {
@@ -136,8 +162,17 @@ private:
         Bytes message;
     };
     std::deque<Timed> wireQueue_;
+    std::deque<Bytes> held_;       // answers with no way to defer them
+    std::deque<Bytes> input_;      // what waits in the input buffer, with the wire model
+    std::size_t inputBytes_ = 0;
     std::shared_ptr<VirtualInstrument*> alive_;
     std::unique_ptr<Backend> backend_;
 };
+
+// The faults of a command line: SPEC[,SPEC...] with SPEC one of drop:N,
+// drop-every:N, bad-checksum:N, cut:N, stall-after:N, latency-us:N, protect
+// and input-buffer:BYTES. Nothing, with the bad piece named in `error`, for
+// anything else.
+std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view spec, std::string* error);
 
 }  // namespace melkora

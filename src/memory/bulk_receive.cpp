@@ -25,7 +25,9 @@ void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::millisec
             last = std::chrono::steady_clock::now();
             continue;
         }
-        if (virtualInstrument && editor.virtualXV.answersWaiting() == 0) return;
+        // The virtual instrument is quiet when no answer is on its way and
+        // no timer waits (an answer's deadline, after which it is asked for again).
+        if (virtualInstrument && editor.virtualXV.answersWaiting() == 0 && !(clock && clock->NextDue())) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - last > silence) return;
         // Wake when an answer is posted, for the next timer (an answer on

@@ -36,8 +36,9 @@ BulkReceiveResult RunBulkReceive(Editor& editor, int choice, bool virtualInstrum
                                  SteadyScheduler* clock = nullptr,
                                  const std::function<void(const std::string&)>& notice = {});
 
-// Runs the UI-thread work until the instrument is quiet (see RunBulkReceive)
-// or `done` says the work has come to its end.
+// Runs the UI-thread work until the instrument is quiet (see RunBulkReceive;
+// with `clock`, the virtual instrument is not quiet while a timer waits) or
+// `done` says the work has come to its end.
 void RunUntilQuiet(Editor& editor, bool virtualInstrument, std::chrono::milliseconds silence,
                    SteadyScheduler* clock = nullptr, const std::function<bool()>& done = {});
 

@@ -98,6 +98,54 @@ bool LoadCommandLineFile(Editor& editor, std::string_view commandLine) {
     return ok;
 }
 
+namespace {
+
+// The instrument's files, the kind each holds, in the XV-88's layout (the
+// one with the keyboard sets).
+constexpr std::pair<const char*, FileKind> InstrumentFiles[] = {
+    {InstrumentUserFileName, FileKind::AllUserData},
+    {InstrumentBufferFileName, FileKind::Buffer},
+};
+EditContext InstrumentFileContext() {
+    EditContext ctx;
+    ctx.model = "XV-88";
+    return ctx;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadInstrumentMemory(MemoryImages& memory, const std::string& folder) {
+    std::vector<std::string> problems;
+    if (folder.empty()) return problems;
+    const EditContext ctx = InstrumentFileContext();
+    for (const auto& [name, kind] : InstrumentFiles) {
+        const std::string path = JoinPath(folder, name);
+        std::string error;
+        const auto bytes = ReadFileBytes(path, &error, ImageReadLimit);
+        if (!bytes && error == "file not found") continue;
+        if (bytes && bytes->size() != LayoutLength(LayoutForKind(kind, ctx))) error = "it has the wrong length";
+        else if (bytes && !StoreDataFile(memory, ctx, *bytes)) error = "it holds bytes no data file has";
+        if (!error.empty())
+            problems.push_back("The virtual instrument's memory in " + path + " was not used (" + error +
+                               "); it starts from its factory content.");
+    }
+    return problems;
+}
+
+std::vector<std::string> SaveInstrumentMemory(const MemoryImages& memory, const std::string& folder) {
+    std::vector<std::string> problems;
+    if (folder.empty()) return problems;
+    const EditContext ctx = InstrumentFileContext();
+    for (const auto& [name, kind] : InstrumentFiles) {
+        const std::string path = JoinPath(folder, name);
+        std::string error;
+        const Bytes content = BuildDataFile(memory, ctx, kind);
+        if (!WriteFileAtomic(path, std::span<const std::uint8_t>(content), &error))
+            problems.push_back("Could not save " + path + ": " + error);
+    }
+    return problems;
+}
+
 std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
     std::vector<std::string> problems;
     std::string error;

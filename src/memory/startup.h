@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/images.h"
 #include "memory/file_io.h"
 
 namespace melkora {
@@ -49,6 +50,20 @@ std::string CommandLinePath(std::string_view commandLine);
 // field 4 (followed by " Not Loaded." when it could not be loaded). Returns
 // true when a file was loaded.
 bool LoadCommandLineFile(Editor& editor, std::string_view commandLine);
+
+// The editor's built-in instrument keeps its memory in the data folder between
+// runs, as two data files: its user memory ("XV User Data") and its temporary
+// memory ("XV Buffer"), both with the keyboard sets, whatever the model.
+inline constexpr const char* InstrumentUserFileName = "virtual_instrument.x88";
+inline constexpr const char* InstrumentBufferFileName = "virtual_instrument.xb8";
+
+// Loads the files the instrument's memory was saved in; a missing file (the
+// first run) leaves that part of `memory` as it is, silently. A file that
+// cannot be read, has the wrong length or is damaged also leaves it, and
+// its problem is returned, to tell the user.
+std::vector<std::string> LoadInstrumentMemory(MemoryImages& memory, const std::string& folder);
+// Saves the instrument's memory in `folder`; one text per file that could not be written.
+std::vector<std::string> SaveInstrumentMemory(const MemoryImages& memory, const std::string& folder);
 
 // Writes the settings, then the user, buffer and keyboard images under the
 // current model's file names. Empty images are not written. Returns one text

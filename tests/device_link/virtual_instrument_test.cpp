@@ -293,5 +293,160 @@ TEST_F(XvFixture, LoadsDataFilesByLength) {
     EXPECT_EQ(xv.memory.UserImage, before.UserImage);
 }
 
+// What each fault does to a run of answers: an identity request, then five
+// data requests, each answered before the next. 'A' an intact answer, '-'
+// none, 'C' a wrong checksum, 'H' the first half only.
+TEST(VirtualInstrumentFaults, SpoilTheAnswersTheyName) {
+    using Faults = VirtualInstrument::Faults;
+    const struct {
+        Faults faults;
+        const char* answers;
+    } cases[] = {
+        {{}, "AAAAAA"},
+        {{.dropNth = 2}, "A-AAAA"},
+        {{.dropEvery = 2}, "A-A-A-"},
+        {{.badChecksumNth = 3}, "AACAAA"},
+        {{.badChecksumNth = 1}, "AAAAAA"},  // an identity reply has no checksum
+        {{.cutNth = 1}, "HAAAAA"},
+        {{.cutNth = 4}, "AAAHAA"},
+        {{.stallAfter = 3}, "AAA---"},
+        {{.dropNth = 2, .cutNth = 4}, "A-AHAA"},
+        {{.protect = true}, "AAAAAA"},
+    };
+    std::vector<Bytes> requests{IdentityRequest};
+    for (int n = 0; n < 5; ++n)
+        requests.push_back(BuildRQ1(0x10, BlockAddress({Area::UserPatch, n, block::Common, 0}), SizeBytes(NameRequestSize)));
+    // Without a post hook answers are held until delivered.
+    auto answer = [](VirtualInstrument& xv, const Bytes& request) {
+        std::vector<Bytes> got;
+        const int id = xv.addListener([&](const Bytes& m) { got.push_back(m); });
+        xv.receive(request);
+        xv.deliverHeld();
+        xv.removeListener(id);
+        return got;
+    };
+    auto checksumOk = [](const Bytes& m) { return Checksum(std::span(m).subspan(6, m.size() - 8)) == m[m.size() - 2]; };
+    for (const auto& c : cases) {
+        VirtualInstrument intact, faulty;
+        faulty.faults = c.faults;
+        std::string seen;
+        for (const Bytes& request : requests) {
+            const std::vector<Bytes> good = answer(intact, request), got = answer(faulty, request);
+            ASSERT_EQ(good.size(), 1u);
+            const Bytes& g = good[0];
+            if (got.empty()) seen += '-';
+            else if (got.size() > 1) seen += '?';
+            else if (got[0] == g) seen += 'A';
+            else if (got[0] == Bytes(g.begin(), g.begin() + static_cast<long>(g.size() / 2))) seen += 'H';
+            else if (got[0].size() == g.size() && std::equal(g.begin(), g.end() - 2, got[0].begin()) && !checksumOk(got[0]))
+                seen += 'C';
+            else seen += '?';
+        }
+        EXPECT_EQ(seen, c.answers) << "expected " << c.answers;
+    }
+}
+
+// Answers wait for the added latency on the scheduler, with and without the
+// wire; with no scheduler there is nothing to wait on and they go at once.
+TEST_F(XvFixture, LatencyDelaysEveryAnswer) {
+    xv.faults.latencyMicros = 7000;
+    EXPECT_EQ(exchange(IdentityRequest).size(), 1u);
+    ManualScheduler clock;
+    xv.setScheduler(&clock);
+    EXPECT_TRUE(exchange(IdentityRequest).empty());
+    clock.advanceMicros(6999);
+    EXPECT_TRUE(out.empty());
+    clock.advanceMicros(1);
+    EXPECT_EQ(out.size(), 1u);
+
+    xv.wire.enabled = true;
+    xv.wire.latencyMicros = 1000;
+    // 6 bytes in, 15 out at 320 us, 1 ms of turnaround and the 7 ms added.
+    EXPECT_TRUE(exchange(IdentityRequest).empty());
+    clock.advanceMicros(21 * 320 + 1000 + 7000 - 1);
+    EXPECT_TRUE(out.empty());
+    clock.advanceMicros(1);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(xv.wireMicros(), 21 * 320 + 1000) << "the added latency is no wire time";
+}
+
+// With the wire and an input buffer the instrument reads at wire speed:
+// a flood loses what no longer fits, messages paced at wire speed all arrive,
+// and a request is answered as soon as without the buffer.
+TEST_F(XvFixture, InputBufferLosesAFloodButNotPacedMessages) {
+    ManualScheduler clock;
+    xv.setScheduler(&clock);
+    xv.wire.enabled = true;
+    xv.faults.inputBufferBytes = 64;
+    auto name = [](int n) { return Bytes(12, static_cast<std::uint8_t>('A' + n)); };
+    auto nameSet = [&](int n) { return BuildDT1(0x10, BlockAddress({Area::UserPatch, n, block::Common, 0}), name(n)); };
+    auto stored = [&](int n) { return xv.memory.FetchBlock(Area::UserPatch, n, block::Common, 0, 0, 12) == name(n); };
+    ASSERT_EQ(nameSet(0).size(), 24u);
+
+    for (int n = 0; n < 10; ++n) xv.receive(nameSet(n));  // 24 bytes each: two fit in 64
+    EXPECT_EQ(xv.lostCount(), 8);
+    EXPECT_FALSE(stored(0)) << "nothing is read before its bytes have crossed the wire";
+    clock.advanceMicros(2 * 24 * 320);
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(stored(n), n < 2) << n;
+
+    for (int n = 10; n < 40; ++n) {
+        xv.receive(nameSet(n));
+        clock.advanceMicros(24 * 320);
+    }
+    EXPECT_EQ(xv.lostCount(), 8);
+    for (int n = 10; n < 40; ++n) EXPECT_TRUE(stored(n)) << n;
+
+    const Bytes request = BuildRQ1(0x10, BlockAddress({Area::UserPatch, 3, block::Common, 0}), SizeBytes(12));
+    xv.receive(request);
+    queue.runPending();
+    clock.advanceMicros(static_cast<long>(request.size() + 24) * 320 + VirtualInstrument::DefaultLatencyMicros - 1);
+    EXPECT_TRUE(out.empty());
+    clock.advanceMicros(1);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(XvFixture, MemoryProtectKeepsTheUserMemory) {
+    xv.faults.protect = true;
+    const MemoryImages before = xv.memory;
+    exchange(BuildDT1(0x10, BlockAddress({Area::UserPatch, 5, block::Common, 0}), Bytes(12, 'X')));
+    exchange(BuildDT1(0x10, BlockAddress({Area::TempPerformance, 0, block::Common, 0}), Bytes(12, 'Y')));
+    EXPECT_EQ(xv.memory.UserImage, before.UserImage);
+    EXPECT_EQ(xv.memory.FetchBlock(Area::TempPerformance, 0, block::Common, 0, 0, 12), Bytes(12, 'Y'));
+}
+
+TEST(VirtualInstrumentFaults, ParseTheCommandLineForm) {
+    using Faults = VirtualInstrument::Faults;
+    std::string error;
+    const auto all = ParseFaults(
+        "drop:3,drop-every:5,bad-checksum:2,cut:4,stall-after:9,latency-us:1500,protect,input-buffer:256", &error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(*all, (Faults{.protect = true, .dropNth = 3, .dropEvery = 5, .badChecksumNth = 2, .cutNth = 4,
+                            .stallAfter = 9, .latencyMicros = 1500, .inputBufferBytes = 256}));
+    EXPECT_EQ(ParseFaults("latency-us:0", &error), Faults{});
+    EXPECT_EQ(ParseFaults("cut:1,cut:7", &error), Faults{.cutNth = 7}) << "the last one counts";
+
+    // Bad text and the piece the message names.
+    const std::pair<const char*, const char*> bad[] = {
+        {"", "''"},
+        {"drop", "'drop'"},
+        {"drop:", "'drop:'"},
+        {"drop:0", "'drop:0'"},
+        {"drop:-2", "'drop:-2'"},
+        {"drop:3x", "'drop:3x'"},
+        {"stall-after:99999999999", "'stall-after:99999999999'"},
+        {"latency-us:-1", "'latency-us:-1'"},
+        {"input-buffer:0", "'input-buffer:0'"},
+        {"protect:1", "'protect:1'"},
+        {"cut:2,jam:1", "'jam:1'"},
+        {"cut:2,", "''"},
+        {"Drop:2", "'Drop:2'"},
+    };
+    for (const auto& [spec, piece] : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseFaults(spec, &error)) << spec;
+        EXPECT_NE(error.find(piece), std::string::npos) << spec << ": " << error;
+    }
+}
+
 }  // namespace
 }  // namespace melkora

@@ -7,6 +7,7 @@
 #endif
 
 #include "catalogues/wave_lists.h"
+#include "device_link/virtual_instrument.h"
 #include "memory/settings.h"
 #include "memory/startup.h"
 #include "shell/editor.h"
@@ -201,6 +202,56 @@ TEST(StartUp, TextFilesThatAreNoFilesDoNotHangOrFillMemory) {
     }
 }
 #endif
+
+// The built-in instrument's memory goes to the data folder and comes back
+// whole. No file is the first run; a damaged or wrong-length file is
+// reported once and leaves its part with the factory content.
+TEST(StartUp, InstrumentMemoryComesBackFromTheDataFolder) {
+    TempFolder dir;
+    VirtualInstrument xv;
+    const MemoryImages factory = xv.memory;
+    EXPECT_TRUE(LoadInstrumentMemory(xv.memory, dir.path()).empty()) << "the first run";
+    EXPECT_EQ(xv.memory.UserImage, factory.UserImage);
+    EXPECT_EQ(xv.memory.BufferImage, factory.BufferImage);
+
+    xv.memory.StoreBlock(Area::UserPatch, 9, block::Common, 0, 0, Bytes(12, 'U'));
+    xv.memory.StoreBlock(Area::TempPerformance, 0, block::Common, 0, 0, Bytes(12, 'T'));
+    xv.memory.StoreBlock(Area::KeyboardSet, 5, block::Keyboard, 0, 0, Bytes(4, 9));
+    xv.memory.StoreBlock(Area::KeyboardSet, TempKeyboardSet, block::Keyboard, 0, 0, Bytes(4, 11));
+    EXPECT_TRUE(SaveInstrumentMemory(xv.memory, dir.path()).empty());
+    {
+        VirtualInstrument next;
+        EXPECT_TRUE(LoadInstrumentMemory(next.memory, dir.path()).empty());
+        EXPECT_EQ(next.memory.UserImage, xv.memory.UserImage);
+        EXPECT_EQ(next.memory.BufferImage, xv.memory.BufferImage);
+        EXPECT_EQ(next.memory.KeyboardImage, xv.memory.KeyboardImage);
+    }
+
+    const std::string userFile = dir.read(InstrumentUserFileName), bufferFile = dir.read(InstrumentBufferFileName);
+    std::string highByte = bufferFile;
+    highByte[100] = static_cast<char>(0x80);
+    const struct {
+        std::string user, buffer;
+        const char* damaged;  // the file reported
+    } cases[] = {
+        {userFile.substr(0, 1000), bufferFile, InstrumentUserFileName},
+        {userFile + "x", bufferFile, InstrumentUserFileName},
+        {userFile, highByte, InstrumentBufferFileName},
+    };
+    for (const auto& c : cases) {
+        dir.write(InstrumentUserFileName, c.user);
+        dir.write(InstrumentBufferFileName, c.buffer);
+        VirtualInstrument next;
+        const auto problems = LoadInstrumentMemory(next.memory, dir.path());
+        ASSERT_EQ(problems.size(), 1u) << c.damaged;
+        EXPECT_NE(problems[0].find(dir.file(c.damaged)), std::string::npos) << problems[0];
+        const bool userDamaged = std::string(c.damaged) == InstrumentUserFileName;
+        EXPECT_EQ(next.memory.UserImage, (userDamaged ? factory : xv.memory).UserImage) << c.damaged;
+        EXPECT_EQ(next.memory.BufferImage, (userDamaged ? xv.memory : factory).BufferImage) << c.damaged;
+        EXPECT_EQ(next.memory.FetchBlock(Area::KeyboardSet, 5, block::Keyboard, 0, 0, 4),
+                  userDamaged ? factory.FetchBlock(Area::KeyboardSet, 5, block::Keyboard, 0, 0, 4) : Bytes(4, 9));
+    }
+}
 
 TEST(StartUp, CommandLinePath) {
     const std::vector<std::pair<std::string, std::string>> cases{

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The virtual instrument's faults on the command line. A missed, damaged or
+# cut answer is asked for again, so the receive still brings the same bytes;
+# an instrument that stops answering ends the receive with the no-answer
+# message and no file. A bad --fault is one line on stderr and exit 2.
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+refused() {  # refused NAME COMMAND...: exit 2 and one line on stderr
+  local name=$1; shift
+  set +e
+  msg=$("$@" 2>&1 >/dev/null); status=$?
+  set -e
+  [ $status = 2 ] || fail "$name exited $status: $msg"
+  [ "$(wc -l <<<"$msg")" = 1 ] || fail "$name said: $msg"
+}
+
+"$cli" receive --what rhythm-bank --virtual -o "$work/clean.xbr" --data-dir "$work/d" >/dev/null
+# Answer 10 is one of the rhythm bank's blocks.
+for fault in drop:10 bad-checksum:10 cut:10 drop:10,cut:12,latency-us:2000; do
+  "$cli" receive --what rhythm-bank --virtual --fault "$fault" -o "$work/got.xbr" --data-dir "$work/d" >/dev/null \
+    || fail "receive with $fault did not complete"
+  cmp -s "$work/clean.xbr" "$work/got.xbr" || fail "receive with $fault brought other bytes"
+  rm "$work/got.xbr"
+done
+
+# The identity answer and the system blocks come; then nothing.
+set +e
+err=$("$cli" receive --what patch-bank --virtual --fault stall-after:3 -o "$work/none.xbt" --data-dir "$work/d" 2>&1 >/dev/null)
+status=$?
+set -e
+[ $status != 0 ] || fail "a receive from a stalled instrument succeeded"
+grep -q '^No answer for .*nothing was written' <<<"$err" || fail "no no-answer message: $err"
+[ ! -e "$work/none.xbt" ] || fail "a stalled receive wrote a file"
+
+# The identity answer waits for its latency, under the two seconds the tool waits.
+"$cli" identify --virtual --fault latency-us:300000 | grep -q '^MIDI OK - ' || fail "identify with latency failed"
+
+refused "an unknown fault" "$cli" receive --what patch-bank --virtual --fault jam:2 -o "$work/x.xbt" --data-dir "$work/d"
+grep -q "unknown fault 'jam:2'" <<<"$msg" || fail "the message does not name the bad piece: $msg"
+refused "a fault without a number" "$cli" bank --what patch --virtual --fault drop:0 --data-dir "$work/d"
+grep -q "'drop:0'" <<<"$msg" || fail "the message does not name the bad piece: $msg"
+refused "a fault with a port" "$cli" identify --port Nowhere --fault drop:1
+refused "an input buffer without the wire" "$cli" transmit --what rhythm-bank -i "$work/clean.xbr" --virtual \
+  --fault input-buffer:300
+refused "a bad fault of the instrument" "$cli" instrument --fault cut:x
+[ ! -e "$work/x.xbt" ] || fail "a refused receive wrote a file"
+echo ok
