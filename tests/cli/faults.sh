@@ -31,9 +31,23 @@ set +e
 err=$("$cli" receive --what patch-bank --virtual --fault stall-after:3 -o "$work/none.xbt" --data-dir "$work/d" 2>&1 >/dev/null)
 status=$?
 set -e
-[ $status != 0 ] || fail "a receive from a stalled instrument succeeded"
-grep -q '^No answer for .*nothing was written' <<<"$err" || fail "no no-answer message: $err"
+[ $status = 4 ] || fail "a receive from a stalled instrument exited $status"
+grep -q '^melkora-cli receive: No answer for .*asking again (2 of 3)$' <<<"$err" || fail "no retry line: $err"
+grep -q '^melkora-cli receive: No answer for .*nothing was written' <<<"$err" || fail "no no-answer message: $err"
 [ ! -e "$work/none.xbt" ] || fail "a stalled receive wrote a file"
+
+# A write to a protected instrument is reported and exits 3; an instrument
+# that stops answering while the slot is read exits 4 and nothing is written.
+set +e
+err=$("$cli" write --what patch --to 9 --virtual --fault protect --data-dir "$work/d" 2>&1 >/dev/null); status=$?
+set -e
+[ $status = 3 ] || fail "a write to a protected instrument exited $status: $err"
+grep -q 'USER:009 was not written: the instrument kept the old data; is its memory protect on?' <<<"$err" ||
+  fail "protect said: $err"
+set +e
+err=$("$cli" write --what patch --to 9 --virtual --fault stall-after:12 --data-dir "$work/d" 2>&1 >/dev/null); status=$?
+set -e
+[ $status = 4 ] || fail "a write to a stalled instrument exited $status: $err"
 
 # The identity answer waits for its latency, under the two seconds the tool waits.
 "$cli" identify --virtual --fault latency-us:300000 | grep -q '^MIDI OK - ' || fail "identify with latency failed"
