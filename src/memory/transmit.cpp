@@ -390,7 +390,9 @@ bool Transmitter::ConfirmOverwrite(RecordKind kind, int n) const {
     entry.index = n;
     std::string name = BankRowName(ed_.catalogues, InfoOf(kind).kind, entry);
     name.erase(name.find_last_not_of(' ') + 1);
-    return ed_.askOverwrite("Overwrite " + SelectionNumberText({SelectionKind::Patch, "USER", 0, n}) + " '" + name + "'?");
+    // A slot whose name the editor has not received yet is named by its number only.
+    const std::string slot = SelectionNumberText({SelectionKind::Patch, "USER", 0, n});
+    return ed_.askOverwrite("Overwrite " + slot + (name.empty() ? "" : " '" + name + "'") + "?");
 }
 
 void Transmitter::StartWrite(RecordKind kind, int target) {

@@ -7,21 +7,14 @@ set -euo pipefail
 cli=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-refused() {  # refused NAME COMMAND...: exit 2 and one line on stderr
-  local name=$1; shift
-  set +e
-  msg=$("$@" 2>&1 >/dev/null); status=$?
-  set -e
-  [ $status = 2 ] || fail "$name exited $status: $msg"
-  [ "$(wc -l <<<"$msg")" = 1 ] || fail "$name said: $msg"
-}
+source "$(dirname "$0")/lib.sh"
 
 "$cli" receive --what rhythm-bank --virtual -o "$work/clean.xbr" --data-dir "$work/d" >/dev/null
 # Answer 10 is one of the rhythm bank's blocks.
 for fault in drop:10 bad-checksum:10 cut:10 drop:10,cut:12,latency-us:2000; do
   "$cli" receive --what rhythm-bank --virtual --fault "$fault" -o "$work/got.xbr" --data-dir "$work/d" >/dev/null \
-    || fail "receive with $fault did not complete"
+    2>"$work/retries" || fail "receive with $fault did not complete: $(cat "$work/retries")"
+  grep -q 'asking again (2 of 3)$' "$work/retries" || fail "receive with $fault named no request asked again"
   cmp -s "$work/clean.xbr" "$work/got.xbr" || fail "receive with $fault brought other bytes"
   rm "$work/got.xbr"
 done

@@ -8,15 +8,7 @@ set -euo pipefail
 cli=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-refused() {  # refused NAME COMMAND...: exit 2 and one line on stderr
-  local name=$1; shift
-  set +e
-  msg=$("$@" 2>&1 >/dev/null); status=$?
-  set -e
-  [ $status = 2 ] || fail "$name exited $status"
-  [ "$(wc -l <<<"$msg")" = 1 ] || fail "$name said: $msg"
-}
+source "$(dirname "$0")/lib.sh"
 
 # A single patch of the instrument, and its 97 blocks as a .syx file.
 "$cli" set patch-common 0 LoadTest --mode patch --virtual --virtual-save "$work/p.xvt" --data-dir "$work/d" >/dev/null

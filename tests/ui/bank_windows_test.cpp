@@ -314,7 +314,7 @@ private slots:
         melkora::testing::AnswerNextQuestion(QMessageBox::Yes, asked);
         f.ed.manualScheduler.advance(10);  // the job runs: asked, the slot read, written, read back
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked[0].startsWith("Overwrite USER:011 '") && asked[0].endsWith("'?"), qPrintable(asked[0]));
+        QCOMPARE(asked[0], QString("Overwrite USER:011?"));  // a slot whose name was never received
         QTRY_VERIFY((f.ed.uiQueue.runPending(), f.ed.transmit.lastWrite.result == Transmitter::WriteResult::Verified));
         QVERIFY(!f.sentTo("30 0A 00 00").empty());
         // Then the row is chosen again.
