@@ -112,34 +112,29 @@ void Sequencer::answerMissed() {
     // Where the user can be asked, the chain may go on from the block that
     // did not come. An answer that arrives while the question is open moves
     // the chain on by itself; then the answer to the question changes nothing.
+    bool again = false;
     if (ed_.ask) {
         const BlockRef missed = awaited_;
         const int s = state();
-        const bool again = ed_.ask(text + "\n\nAsk the instrument again and go on from there?");
+        again = ed_.ask(text + "\n\nAsk the instrument again and go on from there?");
         if (state() != s || !(awaited_ == missed)) return;
-        if (again) {
-            tries_ = 0;
-            awaitAnswer(missed);
-            ed_.requests.Request(missed);
-            return;
-        }
-        EndChain();
-        closeProgressWindow();
+    }
+    if (again) {
+        tries_ = 0;
+        awaitAnswer(awaited_);
+        ed_.requests.Request(awaited_);
         return;
     }
     EndChain();
     closeProgressWindow();
-    ed_.events.message(text);
+    if (!ed_.ask) ed_.events.message(text);
 }
 
 void Sequencer::StartReadBack(std::vector<BlockRef> blocks, std::string failure, std::function<void()> done) {
     if (blocks.empty()) return;
     const BlockRef first = blocks.front();
     readBack_ = ReadBack{std::move(blocks), 0, std::move(failure), std::move(done)};
-    answered_.reset();
-    setState(SeqReadBack);
-    job_ = std::pair{first.area, first.selector};
-    request(first);
+    StartChain(SeqReadBack, first);
 }
 
 void Sequencer::readBackNext(const BlockRef& ref) {
