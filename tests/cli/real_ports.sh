@@ -52,6 +52,9 @@ start_instrument() {
   local out=$1; shift
   for _ in $(seq 50); do
     kill -0 "$jack" 2>/dev/null || skip "jackd ended: $(tail -3 "$work/jackd.log")"
+    # A file left by an earlier instrument would read as this one's port name
+    # before the new process has emptied it (and before it catches SIGTERM).
+    rm -f "$out"
     "$cli" instrument "$@" >"$out" 2>>"$work/instrument.err" &
     instrument=$!
     for _ in $(seq 20); do
