@@ -62,4 +62,11 @@ class VirtualInstrument;
 // instrument, an input buffer without the wire.
 std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, VirtualInstrument& xv);
 
+class Sequencer;
+
+// --retries N (0..10) and --timeout-ms N (100..60000: the margin each answer
+// has beyond its time on the cable) for the commands that wait for answers.
+// Empty when absent or good, else the problem, for exit status 2.
+std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer);
+
 }  // namespace melkora

@@ -56,6 +56,24 @@ std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, Virtua
     return {};
 }
 
+std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer) {
+    const struct {
+        const char* name;
+        int lo, hi;
+        int* value;
+    } options[] = {{"--retries", 0, 10, &sequencer.retries}, {"--timeout-ms", 100, 60000, &sequencer.answerMarginMs}};
+    for (const auto& o : options) {
+        if (!args.flag(o.name)) continue;
+        const std::string text = args.option(o.name);
+        char* end = nullptr;
+        const long v = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || v < o.lo || v > o.hi)
+            return std::string(o.name) + " takes a number from " + std::to_string(o.lo) + " to " + std::to_string(o.hi);
+        *o.value = static_cast<int>(v);
+    }
+    return {};
+}
+
 namespace {
 
 int Identify(const CliArgs& args) {

@@ -61,7 +61,7 @@ int Receive(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli receive --what all-user|performance-bank|patch-bank|rhythm-bank|buffer\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--wire [--latency-us N]] [--fault SPEC]] -o FILE\n");
+                     "         [--wire [--latency-us N]] [--fault SPEC]] [--retries N] [--timeout-ms N] -o FILE\n");
         return 2;
     }
 
@@ -76,7 +76,8 @@ int Receive(const CliArgs& args) {
         editor.virtualXV.wire.enabled = true;
         editor.virtualXV.wire.latencyMicros = static_cast<int>(latency);
     }
-    if (const std::string problem = ApplyFaultOption(args, useVirtual, editor.virtualXV); !problem.empty()) {
+    if (std::string problem = ApplyAnswerOptions(args, editor.sequencer); !problem.empty() ||
+        !(problem = ApplyFaultOption(args, useVirtual, editor.virtualXV)).empty()) {
         std::fprintf(stderr, "melkora-cli receive: %s\n", problem.c_str());
         return 2;
     }
@@ -138,9 +139,11 @@ const CliCommand receiveCommand(
     "receive",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer [--model XV-88|XV-3080]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--wire [--latency-us N]]\n"
-    "             [--fault SPEC]] -o FILE\n"
+    "             [--fault SPEC]] [--retries N] [--timeout-ms N] -o FILE\n"
     "             receive data into a data file; --wire runs the virtual instrument's MIDI wire\n"
-    "             (31,250 baud and its answer latency) in real time",
+    "             (31,250 baud and its answer latency) in real time; a missed answer is asked\n"
+    "             again N times (2), each waiting its cable time and --timeout-ms (1500) more.\n"
+    "             Exit 4: no answer",
     &Receive);
 
 }  // namespace

@@ -75,6 +75,7 @@ struct Instrument {
     // The virtual instrument's wire and faults; empty when --fault is good, else the problem.
     std::string prepare(const CliArgs& args, Editor& editor) const {
         editor.virtualXV.wire.enabled = wire;
+        if (std::string problem = ApplyAnswerOptions(args, editor.sequencer); !problem.empty()) return problem;
         return ApplyFaultOption(args, useVirtual, editor.virtualXV);
     }
 
@@ -212,7 +213,7 @@ int Write(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli write --what patch|rhythm|performance --to N (1..128, 1..4, 1..64)\n"
                      "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
-                     "         [--fault SPEC]]\n");
+                     "         [--fault SPEC]] [--retries N] [--timeout-ms N]\n");
         return 2;
     }
 
@@ -254,7 +255,8 @@ void PrintDifferences(const JournalEntry& e) {
 
 int JournalCommand(const CliArgs& args) {
     const char* cmd = "writes";
-    const auto pos = args.positional({"--port", "--virtual-load", "--virtual-save", "--model"});
+    const auto pos =
+        args.positional({"--port", "--virtual-load", "--virtual-save", "--model", "--fault", "--retries", "--timeout-ms"});
     const std::string sub = pos.empty() ? "" : pos[0];
     char* end = nullptr;
     const long number = pos.size() > 1 ? std::strtol(pos[1].c_str(), &end, 10) : 0;
@@ -292,6 +294,7 @@ int JournalCommand(const CliArgs& args) {
     for (const std::string& p : StartUp(editor)) Fail(cmd, p);
     if (entry->kind == RecordKind::Performance && entry->before.size() > static_cast<std::size_t>(RecordSize(entry->kind)))
         editor.ctx.model = "XV-88";
+    if (const std::string e = inst.prepare(args, editor); !e.empty()) return Fail(cmd, e, 2);
     SteadyScheduler clock;
     if (const std::string e = inst.open(editor, hardware, clock); !e.empty()) return Fail(cmd, e);
     std::printf("%s\n", editor.midi.title().c_str());
@@ -314,12 +317,14 @@ const CliCommand transmitCommand(
 const CliCommand writeCommand(
     "write",
     "--what patch|rhythm|performance --to N [--port NAME | --virtual [--virtual-load FILE]\n"
-    "             [--virtual-save FILE] [--wire] [--fault SPEC]]  write the record being edited to\n"
-    "             user location N",
+    "             [--virtual-save FILE] [--wire] [--fault SPEC]] [--retries N] [--timeout-ms N]\n"
+    "             write the record being edited to user location N, read it back and compare.\n"
+    "             Exit 3: not verified, 4: no answer",
     &Write);
 const CliCommand writesCommand(
     "writes",
-    "list | show N | restore N [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]]\n"
+    "list | show N | restore N [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
+    "             [--fault SPEC]] [--retries N] [--timeout-ms N]\n"
     "             the write journal: every write to a user slot, newest first; one write's changed\n"
     "             bytes; the slot's earlier content written back (verified). Exit 3: not verified,\n"
     "             4: no answer",

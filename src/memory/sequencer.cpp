@@ -106,7 +106,7 @@ void Sequencer::answerMissed() {
         return;
     }
     const std::string failure = readBack_ ? readBack_->failure : std::string();
-    const std::string tries = " after " + std::to_string(retries + 1) + " requests";
+    const std::string tries = " after " + std::to_string(retries + 1) + (retries > 0 ? " requests" : " request");
     const std::string text = failure.empty() ? "No answer for " + missing + tries + "; nothing was written.\n" + CheckText
                                              : failure + " no answer for " + missing + tries + ".\n" + CheckText;
     // Where the user can be asked, the chain may go on from the block that

@@ -29,6 +29,17 @@ grep -q '^melkora-cli receive: No answer for .*asking again (2 of 3)$' <<<"$err"
 grep -q '^melkora-cli receive: No answer for .*nothing was written' <<<"$err" || fail "no no-answer message: $err"
 [ ! -e "$work/none.xbt" ] || fail "a stalled receive wrote a file"
 
+# --retries 0: the first missed answer ends the receive, with no line asking again.
+set +e
+err=$("$cli" receive --what patch-bank --virtual --fault stall-after:3 --retries 0 --timeout-ms 200 -o "$work/none.xbt" \
+  --data-dir "$work/d" 2>&1 >/dev/null); status=$?
+set -e
+[ $status = 4 ] || fail "a receive without retries exited $status"
+! grep -q 'asking again' <<<"$err" || fail "--retries 0 asked again: $err"
+grep -q 'after 1 request;' <<<"$err" || fail "--retries 0 said: $err"
+refused "a bad --retries" "$cli" receive --what patch-bank --virtual --retries x -o "$work/none.xbt"
+refused "a bad --timeout-ms" "$cli" write --what patch --to 1 --virtual --timeout-ms 5
+
 # A write to a protected instrument is reported and exits 3; an instrument
 # that stops answering while the slot is read exits 4 and nothing is written.
 set +e
