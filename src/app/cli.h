@@ -56,9 +56,9 @@ bool OpenInstrumentPorts(Editor& editor, const std::string& name, std::string* e
 
 class VirtualInstrument;
 
-// Gives the virtual instrument the faults of --fault SPEC[,SPEC...], once
+// Gives the virtual instrument the faults of --fault FAULT[,FAULT...], once
 // its wire is set. Empty without --fault or when they are given, else the
-// problem, for exit status 2: a bad SPEC, --fault without the virtual
+// problem, for exit status 2: a bad FAULT, --fault without the virtual
 // instrument, an input buffer without the wire.
 std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, VirtualInstrument& xv);
 

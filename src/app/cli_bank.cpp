@@ -16,7 +16,7 @@ constexpr auto AnswerSilence = std::chrono::milliseconds(3000);
 constexpr const char* Usage =
     "usage: melkora-cli bank --what patch|performance|rhythm [--bank LABEL] [--select ROW] [--rename ROW NAME]\n"
     "         [--receive-names] --port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]\n"
-    "         [--fault SPEC]";
+    "         [--fault FAULTS]";
 
 int Fail(const std::string& text, int status = 2) {
     std::fprintf(stderr, "melkora-cli bank: %s\n", text.c_str());
@@ -111,7 +111,7 @@ const CliCommand bankCommand(
     "bank",
     "--what patch|performance|rhythm [--bank LABEL] [--select ROW] [--rename ROW NAME]\n"
     "             [--receive-names] --port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]\n"
-    "             [--fault SPEC]\n"
+    "             [--fault FAULTS]\n"
     "             a bank window's rows; select or rename a row, receive the user names first",
     &Bank);
 

@@ -21,7 +21,7 @@ int Fail(const std::string& text, int status = 2) {
 constexpr const char* Usage =
     "usage: melkora-cli copy WHAT [--from buffer|user:N] [--to buffer|user:M|none] [--mode M] [--part P]\n"
     "         [--tone T] [--key K] [--to-part P] [--to-tone T] [--to-key K] [--model XV-88|XV-3080]\n"
-    "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault SPEC]]\n"
+    "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault FAULTS]]\n"
     "       WHAT: performance, patch, rhythm, perf-part, patch-tone, patch-tmt, rhythm-key";
 
 struct What {

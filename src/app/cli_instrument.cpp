@@ -58,7 +58,7 @@ int Instrument(const CliArgs& args) {
     if ((model != "XV-88" && model != "XV-3080") || !deviceOk || !valuesGiven || (!save.empty() && !saveKind)) {
         std::fprintf(stderr,
                      "usage: melkora-cli instrument [--name NAME] [--model XV-88|XV-3080] [--device-id 17..32]\n"
-                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--fault SPEC] [--verbose]\n"
+                     "         [--virtual-load FILE] [--virtual-save FILE] [--wire] [--fault FAULTS] [--verbose]\n"
                      "--virtual-save takes the kind of data file from the file's extension\n");
         return 2;
     }
@@ -118,10 +118,10 @@ int Instrument(const CliArgs& args) {
 const CliCommand instrumentCommand(
     "instrument",
     "[--name NAME] [--model XV-88|XV-3080] [--device-id 17..32] [--virtual-load FILE]\n"
-    "             [--virtual-save FILE] [--wire] [--fault SPEC] [--verbose]\n"
+    "             [--virtual-save FILE] [--wire] [--fault FAULTS] [--verbose]\n"
     "             serve the virtual instrument on virtual MIDI ports called NAME (default\n"
     "             \"Melkora XV Instrument\") until SIGINT or SIGTERM, then save its memory as\n"
-    "             the data file the extension of --virtual-save names; --fault SPEC[,SPEC...]\n"
+    "             the data file the extension of --virtual-save names; --fault FAULT[,FAULT...]\n"
     "             makes it fail: drop:N, drop-every:N, bad-checksum:N, cut:N (the N-th answer),\n"
     "             stall-after:N, latency-us:N, protect, input-buffer:BYTES (with --wire)",
     &Instrument);

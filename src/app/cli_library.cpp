@@ -192,7 +192,7 @@ int Send(const CliArgs& args) {
     if (pos.size() != 3)
         return Fail("usage: melkora-cli lib send FILE N [--what whole|common|mfx|chorus|reverb|tmt|splitkeys|tone:S:D]\n"
                     "         [--mode M] [--part P] [--key K] [--port NAME | --virtual [--virtual-load FILE]\n"
-                    "         [--virtual-save FILE] [--fault SPEC]]");
+                    "         [--virtual-save FILE] [--fault FAULTS]]");
     const Library lib = ReadLibrary(args, pos[1]);
     if (!lib.problem.empty()) return Fail(lib.problem);
     const auto n = EntryNumber(pos, 2, lib);

@@ -163,7 +163,7 @@ int Ports(const CliArgs&) {
     return 0;
 }
 
-const CliCommand identifyCommand("identify", "[--port NAME | --virtual [--fault SPEC]]  ask the instrument who it is",
+const CliCommand identifyCommand("identify", "[--port NAME | --virtual [--fault FAULTS]]  ask the instrument who it is",
                                  &Identify);
 const CliCommand portsCommand("ports", "list the MIDI input and output ports", &Ports);
 

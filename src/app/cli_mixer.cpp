@@ -88,7 +88,7 @@ int MixerCommand(const CliArgs& args) {
     const char* usage =
         "usage: melkora-cli mixer perf|tone|rhythm [ROW] [--master DELTA] [--mode performance|patch|rhythm]\n"
         "       [--part 1..32] [--key 0..87] [--model XV-88|XV-3080]\n"
-        "       [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault SPEC]]";
+        "       [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault FAULTS]]";
     const auto pos = args.positional(ValueOptions);
     if (pos.empty() || pos.size() > 2) return Usage("mixer", usage);
     const struct {

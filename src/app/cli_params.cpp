@@ -63,7 +63,7 @@ int Set(const CliArgs& args) {
         return Usage("set", "usage: melkora-cli set BLOCK OFFSET VALUE [--mode performance|patch|rhythm] [--part 1..32]\n"
                             "       [--tone 1..4] [--key 0..87] [--channel 1..16] [--model XV-88|XV-3080]\n"
                             "       [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE]\n"
-                            "       [--fault SPEC]]");
+                            "       [--fault FAULTS]]");
     const ParamFamily* family = FamilyArg("set", pos[0]);
     if (!family) return 2;
     const auto offset = CliNumber(pos[1]);
@@ -132,7 +132,7 @@ std::optional<Bytes> HexBytes(const std::string& text) {
 int Panel(const CliArgs& args) {
     const auto pos = args.positional(SessionOptions());
     const char* usage = "usage: melkora-cli panel ADDR DATA [ADDR DATA ...] [--mode M] [--part N] [--tone N] [--key K]\n"
-                        "       --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault SPEC]";
+                        "       --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault FAULTS]";
     if (pos.empty() || pos.size() % 2 != 0 || !args.flag("--virtual")) return Usage("panel", usage);
     std::vector<std::pair<Address, Bytes>> edits;
     for (std::size_t i = 0; i < pos.size(); i += 2) {
@@ -199,14 +199,14 @@ const CliCommand textsCommand("texts",
 const CliCommand setCommand(
     "set",
     "BLOCK OFFSET VALUE [--mode M] [--part N] [--tone N] [--key N] [--channel N]\n"
-    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault SPEC]]\n"
+    "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--fault FAULTS]]\n"
     "             edit one parameter (at a name offset VALUE is the name)",
     &Set);
 
 const CliCommand panelCommand(
     "panel",
     "ADDR DATA [ADDR DATA ...] [--mode M] [--part N] [--tone N] [--key K] --virtual\n"
-    "             [--virtual-load FILE] [--virtual-save FILE] [--fault SPEC]  edits turned on the virtual\n"
+    "             [--virtual-load FILE] [--virtual-save FILE] [--fault FAULTS]  edits turned on the virtual\n"
     "             instrument's panel (ADDR 8 hex digits, DATA 2 per byte), as the editor takes them",
     &Panel);
 

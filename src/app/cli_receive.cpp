@@ -61,7 +61,7 @@ int Receive(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli receive --what all-user|performance-bank|patch-bank|rhythm-bank|buffer\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--wire [--latency-us N]] [--fault SPEC]] [--retries N] [--timeout-ms N] -o FILE\n");
+                     "         [--wire [--latency-us N]] [--fault FAULTS]] [--retries N] [--timeout-ms N] -o FILE\n");
         return 2;
     }
 
@@ -139,7 +139,7 @@ const CliCommand receiveCommand(
     "receive",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer [--model XV-88|XV-3080]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--wire [--latency-us N]]\n"
-    "             [--fault SPEC]] [--retries N] [--timeout-ms N] -o FILE\n"
+    "             [--fault FAULTS]] [--retries N] [--timeout-ms N] -o FILE\n"
     "             receive data into a data file; --wire runs the virtual instrument's MIDI wire\n"
     "             (31,250 baud and its answer latency) in real time; a missed answer is asked\n"
     "             again N times (2), each waiting its cable time and --timeout-ms (1500) more.\n"

@@ -146,7 +146,7 @@ int Transmit(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli transmit --what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--virtual-save FILE] [--wire] [--fault SPEC]]\n");
+                     "         [--virtual-save FILE] [--wire] [--fault FAULTS]]\n");
         return 2;
     }
 
@@ -213,7 +213,7 @@ int Write(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli write --what patch|rhythm|performance --to N (1..128, 1..4, 1..64)\n"
                      "         [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
-                     "         [--fault SPEC]] [--retries N] [--timeout-ms N]\n");
+                     "         [--fault FAULTS]] [--retries N] [--timeout-ms N]\n");
         return 2;
     }
 
@@ -311,20 +311,20 @@ const CliCommand transmitCommand(
     "transmit",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE [--model XV-88|XV-3080]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
-    "             [--fault SPEC]]  send a data file's content to the instrument as the transmit\n"
+    "             [--fault FAULTS]]  send a data file's content to the instrument as the transmit\n"
     "             window does",
     &Transmit);
 const CliCommand writeCommand(
     "write",
     "--what patch|rhythm|performance --to N [--port NAME | --virtual [--virtual-load FILE]\n"
-    "             [--virtual-save FILE] [--wire] [--fault SPEC]] [--retries N] [--timeout-ms N]\n"
+    "             [--virtual-save FILE] [--wire] [--fault FAULTS]] [--retries N] [--timeout-ms N]\n"
     "             write the record being edited to user location N, read it back and compare.\n"
     "             Exit 3: not verified, 4: no answer",
     &Write);
 const CliCommand writesCommand(
     "writes",
     "list | show N | restore N [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
-    "             [--fault SPEC]] [--retries N] [--timeout-ms N]\n"
+    "             [--fault FAULTS]] [--retries N] [--timeout-ms N]\n"
     "             the write journal: every write to a user slot, newest first; one write's changed\n"
     "             bytes; the slot's earlier content written back (verified). Exit 3: not verified,\n"
     "             4: no answer",

@@ -400,7 +400,7 @@ void VirtualInstrument::LoadFactoryContent() {
     for (int n = 0; n < UserRhythmSets; ++n) fillRhythmSet(Area::UserRhythm, n, "User Kit " + std::to_string(n + 1));
 }
 
-std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view spec, std::string* error) {
+std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view text, std::string* error) {
     using Faults = VirtualInstrument::Faults;
     // The faults that take a number, the least each takes, and where it goes.
     static constexpr struct {
@@ -413,15 +413,15 @@ std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view spec, std:
         {"stall-after", 1, &Faults::stallAfter}, {"latency-us", 0, &Faults::latencyMicros},
         {"input-buffer", 1, &Faults::inputBufferBytes},
     };
-    const auto fail = [&](std::string text) -> std::optional<Faults> {
-        if (error) *error = std::move(text);
+    const auto fail = [&](std::string why) -> std::optional<Faults> {
+        if (error) *error = std::move(why);
         return std::nullopt;
     };
     Faults faults;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = spec.find(',', start);
-        const std::string_view piece = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+        const std::size_t comma = text.find(',', start);
+        const std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
         const std::size_t colon = piece.find(':');
         const std::string_view name = piece.substr(0, colon);
         if (piece == "protect") {

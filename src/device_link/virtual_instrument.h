@@ -169,10 +169,10 @@ private:
     std::unique_ptr<Backend> backend_;
 };
 
-// The faults of a command line: SPEC[,SPEC...] with SPEC one of drop:N,
+// The faults of a command line: FAULT[,FAULT...] with FAULT one of drop:N,
 // drop-every:N, bad-checksum:N, cut:N, stall-after:N, latency-us:N, protect
 // and input-buffer:BYTES. Nothing, with the bad piece named in `error`, for
 // anything else.
-std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view spec, std::string* error);
+std::optional<VirtualInstrument::Faults> ParseFaults(std::string_view text, std::string* error);
 
 }  // namespace melkora

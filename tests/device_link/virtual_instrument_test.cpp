@@ -441,10 +441,10 @@ TEST(VirtualInstrumentFaults, ParseTheCommandLineForm) {
         {"cut:2,", "''"},
         {"Drop:2", "'Drop:2'"},
     };
-    for (const auto& [spec, piece] : bad) {
+    for (const auto& [faults, piece] : bad) {
         error.clear();
-        EXPECT_FALSE(ParseFaults(spec, &error)) << spec;
-        EXPECT_NE(error.find(piece), std::string::npos) << spec << ": " << error;
+        EXPECT_FALSE(ParseFaults(faults, &error)) << faults;
+        EXPECT_NE(error.find(piece), std::string::npos) << faults << ": " << error;
     }
 }
 
