@@ -108,9 +108,11 @@ BENCHMARK(ModelTimePerReceivedBlock)->Unit(benchmark::kMillisecond)->UseRealTime
 // wire time is kept by a manual clock instead of being slept; the pure wire
 // time is what the instrument modelled for every exchange, latency
 // included; the measured time is all the program and instrument work of the
-// transfer. Total = wire + measured, as the chain is serial. clock_to_wire
-// is the manual clock's time over the pure wire time: 1 when the wire timer
-// keeps the modelled time exactly.
+// transfer, the watchdog that waits for every answer included. Total = wire
+// + measured, as the chain is serial: total_to_wire at most 1.01 means the
+// program, its watchdog with it, adds at most 1 % to the wire time.
+// clock_to_wire is the manual clock's time over the pure wire time: 1 when
+// the wire timer keeps the modelled time exactly.
 void TransferOverTheWire(benchmark::State& state) {
     double wireSeconds = 0, measuredSeconds = 0, clockSeconds = 0;
     std::size_t blocks = 0;
@@ -128,10 +130,11 @@ void TransferOverTheWire(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         StartAllUserData(*ed);
+        // The wire carries each request and its answer (and the watchdog
+        // of every request is started and stopped) until nothing is pending.
         for (;;) {
             if (ed->uiQueue.runPending() > 0) continue;
-            if (ed->virtualXV.answersWaiting() == 0) break;
-            ed->manualScheduler.runNext();  // the wire delivers the next answer
+            if (ed->sequencer.receive.statusLine == "Received!" || !ed->manualScheduler.runNext()) break;
         }
         measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();

@@ -104,8 +104,10 @@ private:
     class Out : public MidiOutConnection {
     public:
         explicit Out(VirtualInstrument& xv) : xv_(xv) {}
+        // The cable from the editor: with the wire model it carries no more
+        // than 31,250 baud, as a hardware port's paced sender does.
         bool send(std::span<const std::uint8_t> bytes) override {
-            xv_.receive(bytes);
+            xv_.take(bytes, true);
             return true;
         }
 
@@ -175,12 +177,15 @@ bool VirtualInstrument::write(const Address& address, std::span<const std::uint8
     return true;
 }
 
-void VirtualInstrument::receive(std::span<const std::uint8_t> m) {
+void VirtualInstrument::receive(std::span<const std::uint8_t> m) { take(m, false); }
+
+void VirtualInstrument::take(std::span<const std::uint8_t> m, bool paced) {
     if (m.empty()) return;
-    const bool inputModelled = wire.enabled && scheduler_ && faults.inputBufferBytes > 0;
+    const bool inputModelled = wire.enabled && scheduler_ && (paced || faults.inputBufferBytes > 0);
     if (!inputModelled) return handle(m);
-    // A message into an empty buffer comes no faster than the instrument reads it.
-    if (inputBytes_ > 0 && inputBytes_ + m.size() > static_cast<std::size_t>(faults.inputBufferBytes)) {
+    // A message into an empty buffer comes no faster than the instrument
+    // reads it; what a paced sender sends never overflows the buffer.
+    if (!paced && inputBytes_ > 0 && inputBytes_ + m.size() > static_cast<std::size_t>(faults.inputBufferBytes)) {
         ++lost_;
         return;
     }
@@ -201,7 +206,9 @@ void VirtualInstrument::startInputTimer() {
         xv.input_.pop_front();
         xv.inputBytes_ -= m.size();
         xv.startInputTimer();
+        xv.atWireSpeed_ = true;
         xv.handle(m);
+        xv.atWireSpeed_ = false;
     });
 }
 
@@ -305,7 +312,7 @@ void VirtualInstrument::transmit(Bytes message, std::size_t requestLength, long 
             wireMicros_ += exchange;
             micros += exchange;
             // The request's bytes were taken at wire speed already.
-            if (faults.inputBufferBytes > 0) micros -= static_cast<long>(requestLength) * MicrosPerByte;
+            if (atWireSpeed_) micros -= static_cast<long>(requestLength) * MicrosPerByte;
         }
         wireQueue_.push_back({micros, std::move(message)});
         if (!scheduler_->pending(WireTimer)) startWireTimer();

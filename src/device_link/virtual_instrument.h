@@ -138,6 +138,9 @@ public:
 private:
     class Backend;
 
+    // A message arriving; `paced` when it comes from a sender that keeps to
+    // the wire's speed (the instrument's own output port).
+    void take(std::span<const std::uint8_t> message, bool paced);
     void handle(std::span<const std::uint8_t> message);
     void answer(Bytes message, std::size_t requestLength);
     void transmit(Bytes message, std::size_t requestLength, long extraMicros = 0);
@@ -165,6 +168,7 @@ private:
     std::deque<Bytes> held_;       // answers with no way to defer them
     std::deque<Bytes> input_;      // what waits in the input buffer, with the wire model
     std::size_t inputBytes_ = 0;
+    bool atWireSpeed_ = false;  // set while a message read from the input buffer is handled
     std::shared_ptr<VirtualInstrument*> alive_;
     std::unique_ptr<Backend> backend_;
 };

@@ -405,6 +405,36 @@ TEST_F(XvFixture, InputBufferLosesAFloodButNotPacedMessages) {
     EXPECT_EQ(out.size(), 1u);
 }
 
+// The instrument's own output port is the editor's cable: with the wire
+// model it carries a flood at wire speed, so nothing is lost however small
+// the input buffer, and a request's answer takes one exchange's time.
+TEST_F(XvFixture, ItsPortCarriesAFloodAtWireSpeed) {
+    ManualScheduler clock;
+    xv.setScheduler(&clock);
+    xv.wire.enabled = true;
+    xv.faults.inputBufferBytes = 64;
+    std::string error;
+    auto port = xv.backend().openOutput(0, nullptr, error);
+    ASSERT_TRUE(port) << error;
+    auto name = [](int n) { return Bytes(12, static_cast<std::uint8_t>('A' + n)); };
+    for (int n = 0; n < 10; ++n)
+        port->send(BuildDT1(0x10, BlockAddress({Area::UserPatch, n, block::Common, 0}), name(n)));
+    clock.advanceMicros(10 * 24 * 320 - 1);
+    EXPECT_NE(xv.memory.FetchBlock(Area::UserPatch, 9, block::Common, 0, 0, 12), name(9)) << "faster than the wire";
+    clock.advanceMicros(1);
+    EXPECT_EQ(xv.lostCount(), 0);
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(xv.memory.FetchBlock(Area::UserPatch, n, block::Common, 0, 0, 12), name(n)) << n;
+
+    xv.faults.inputBufferBytes = 0;  // the cable alone
+    const Bytes request = BuildRQ1(0x10, BlockAddress({Area::UserPatch, 3, block::Common, 0}), SizeBytes(12));
+    out.clear();
+    port->send(request);
+    clock.advanceMicros(static_cast<long>(request.size() + 24) * 320 + VirtualInstrument::DefaultLatencyMicros - 1);
+    EXPECT_TRUE(out.empty());
+    clock.advanceMicros(1);
+    EXPECT_EQ(out.size(), 1u);
+}
+
 TEST_F(XvFixture, MemoryProtectKeepsTheUserMemory) {
     xv.faults.protect = true;
     const MemoryImages before = xv.memory;

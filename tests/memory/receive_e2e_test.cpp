@@ -227,7 +227,7 @@ TEST_F(Receive, TheWireRunsInRealTime) {
     const long before = ed.virtualXV.wireMicros();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(ed.sequencer.RunProgressJob("RARMB", 0));  // mode rhythm common and effects
-    EXPECT_TRUE(ed.uiQueue.runPending() == 0 && ed.virtualXV.answersWaiting() == 1) << "the answer is on the wire";
+    EXPECT_TRUE(ed.uiQueue.runPending() == 0 && clock.NextDue() && asked.size() == 1u) << "the first request is on the wire";
     RunUntilQuiet(ed, true, std::chrono::milliseconds(1000), &clock);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(ed.sequenceState, SeqIdle);
