@@ -1,5 +1,7 @@
 #include "memory/sequencer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "memory/dispatcher.h"
@@ -36,7 +38,8 @@ namespace {
 constexpr const char* AnswerTimer = "ChainAnswer";
 constexpr const char* CheckText = "Check the MIDI ports, the instrument's device ID and the cable.";
 
-// The record of a block as the user knows it: "Patch 9", "the patch of part 3".
+}  // namespace
+
 std::string RecordText(const BlockRef& ref) {
     const std::string n = std::to_string(ref.selector + 1);
     switch (ref.area) {
@@ -51,6 +54,37 @@ std::string RecordText(const BlockRef& ref) {
     }
     return "a block";
 }
+
+std::string TransferRateText(long bytes, double seconds, double fractionDone) {
+    char text[96];
+    const double kb = static_cast<double>(bytes) / 1000.0;
+    if (seconds < 0.5 || bytes <= 0) {
+        std::snprintf(text, sizeof text, "%.1f kB", kb);
+        return text;
+    }
+    const int n = std::snprintf(text, sizeof text, "%.1f kB, %.1f kB/s", kb, kb / seconds);
+    if (fractionDone > 0 && fractionDone < 1) {
+        const long left = std::lround(seconds * (1 - fractionDone) / fractionDone);
+        std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ", %ld:%02ld left", left / 60, left % 60);
+    }
+    return text;
+}
+
+namespace {
+// The data bytes a receive of `choice` brings, about: the patches' tone
+// blocks are counted whatever their structure.
+long ReceiveBytesEstimate(int choice, bool xv88) {
+    const long performances = UserPerformances * static_cast<long>(RecordSize(RecordKind::Performance) + (xv88 ? KeyboardSetSize : 0));
+    const long patches = UserPatches * static_cast<long>(RecordSize(RecordKind::Patch));
+    const long rhythms = UserRhythmSets * static_cast<long>(RecordSize(RecordKind::Rhythm));
+    switch (choice) {
+        case ReceivePerformanceBank: return performances;
+        case ReceivePatchBank: return patches;
+        case ReceiveRhythmBank: return rhythms;
+        case ReceiveAllUser: return performances + patches + rhythms;
+        default: return RecordSize(RecordKind::Performance) + 16L * RecordSize(RecordKind::Patch);
+    }
+}
 }  // namespace
 
 int Sequencer::state() const { return ed_.sequenceState; }
@@ -63,6 +97,10 @@ void Sequencer::request(const BlockRef& ref) {
 }
 
 void Sequencer::StartChain(int state, const BlockRef& first) {
+    if (readBack_) {
+        waiting_.push_back([this, state, first] { StartChain(state, first); });
+        return;
+    }
     answered_.reset();
     setState(state);
     job_ = std::pair{first.area, first.selector};
@@ -70,14 +108,17 @@ void Sequencer::StartChain(int state, const BlockRef& first) {
 }
 
 void Sequencer::EndChain() {
+    waiting_.clear();
+    if (readBack_) return;  // a write's check goes on to its end
     setState(SeqIdle);
     job_.reset();
-    readBack_.reset();
     answered_.reset();
     ed_.scheduler->stop(AnswerTimer);
 }
 
-bool Sequencer::awaitingAnswer() const { return state() != SeqIdle && ed_.scheduler->pending(AnswerTimer); }
+bool Sequencer::awaitingAnswer() const {
+    return (state() != SeqIdle || readBack_) && ed_.scheduler->pending(AnswerTimer);
+}
 
 bool Sequencer::completesJob(const BlockRef& ref) const {
     return job_ && job_->first == ref.area && job_->second == ref.selector;
@@ -92,7 +133,7 @@ void Sequencer::awaitAnswer(const BlockRef& ref) {
 }
 
 void Sequencer::answerMissed() {
-    if (state() == SeqIdle) return;
+    if (state() == SeqIdle && !readBack_) return;
     const Address a = BlockAddress(awaited_);
     char address[16];
     std::snprintf(address, sizeof address, "%02X %02X %02X %02X", a[0], a[1], a[2], a[3]);
@@ -125,6 +166,10 @@ void Sequencer::answerMissed() {
         ed_.requests.Request(awaited_);
         return;
     }
+    if (readBack_) {
+        endReadBack();
+        waiting_.clear();
+    }
     EndChain();
     closeProgressWindow();
     if (!ed_.ask) ed_.events.message(text);
@@ -132,20 +177,51 @@ void Sequencer::answerMissed() {
 
 void Sequencer::StartReadBack(std::vector<BlockRef> blocks, std::string failure, std::function<void()> done) {
     if (blocks.empty()) return;
+    if (readBack_) {
+        waiting_.push_back([this, b = std::move(blocks), f = std::move(failure), d = std::move(done)]() mutable {
+            StartReadBack(std::move(b), std::move(f), std::move(d));
+        });
+        return;
+    }
     const BlockRef first = blocks.front();
+    answered_.reset();
+    job_.reset();
+    setState(SeqReadBack);
     readBack_ = ReadBack{std::move(blocks), 0, std::move(failure), std::move(done)};
-    StartChain(SeqReadBack, first);
+    request(first);
 }
 
-void Sequencer::readBackNext(const BlockRef& ref) {
-    if (!readBack_ || !(ref == readBack_->blocks[readBack_->next])) return;
+void Sequencer::readBackNext() {
     if (++readBack_->next < readBack_->blocks.size()) {
         request(readBack_->blocks[readBack_->next]);
         return;
     }
     const std::function<void()> done = std::move(readBack_->done);
-    EndChain();
+    endReadBack();
     if (done) done();
+    runWaiting();  // what was started meanwhile, in its order
+}
+
+void Sequencer::CancelReadBack() {
+    if (!readBack_) return;
+    endReadBack();
+    runWaiting();
+}
+
+void Sequencer::runWaiting() {
+    while (!readBack_ && !waiting_.empty()) {
+        const std::function<void()> next = std::move(waiting_.front());
+        waiting_.pop_front();
+        next();
+    }
+}
+
+// A window that set its own state while the read-back ran keeps it.
+void Sequencer::endReadBack() {
+    readBack_.reset();
+    answered_.reset();
+    ed_.scheduler->stop(AnswerTimer);
+    if (state() == SeqReadBack) setState(SeqIdle);
 }
 void Sequencer::closeProgressWindow() { ed_.events.progressWindowClose(); }
 
@@ -162,6 +238,13 @@ void Sequencer::StartNames(Area area) {
 }
 
 void Sequencer::BlockReceived(const BlockRef& ref) {
+    // The block a read-back waits for moves it on, whatever state a window set meanwhile.
+    if (readBack_ && ref == readBack_->blocks[readBack_->next]) {
+        ed_.scheduler->stop(AnswerTimer);
+        answered_ = ref;
+        readBackNext();
+        return;
+    }
     const int s = state();
     if (s <= SeqIdle) return;
     // A block asked again whose first answer was only late comes twice: the
@@ -171,10 +254,7 @@ void Sequencer::BlockReceived(const BlockRef& ref) {
         ed_.scheduler->stop(AnswerTimer);
         answered_ = ref;
     }
-    if (s == SeqReadBack) {
-        readBackNext(ref);
-        return;
-    }
+    if (s == SeqReadBack) return;  // a late answer of the read-back
     EffectKind kind;
     const bool bufferArea = ref.area == Area::TempPerformance || ref.area == Area::PatchSlot || ref.area == Area::RhythmSlot;
     if ((s == SeqMfxLoad || s == SeqChorusLoad || s == SeqReverbLoad) && bufferArea && EffectOfBlock(ref, kind)) {
@@ -189,6 +269,7 @@ void Sequencer::BlockReceived(const BlockRef& ref) {
         names(ref);
         return;
     }
+    if (s == SeqBulk) countReceived(ref);
     if (s == SeqBulk && userCommon) setProgress(ref.selector);
     switch (ref.area) {
         case Area::System: system(ref); return;
@@ -505,6 +586,7 @@ void Sequencer::ReceiveLoad() {
 
 void Sequencer::ReceiveActivate() {
     receive.statusLine.clear();
+    receive.rateLine.clear();
     receive.progressBar = 0;
     if (receive.lastChoice != ReceiveNone) ReceiveCheck(receive.lastChoice);
     ed_.events.receiveWindowChanged();
@@ -524,6 +606,9 @@ void Sequencer::ReceiveStart() {
     receive.secondButton = "STOP";
     setState(SeqBulk);
     receive.progress = 0;
+    receive.rateLine.clear();
+    receivedBytes_ = 0;
+    receiveStarted_ = std::chrono::steady_clock::now();
     switch (receive.choice) {
         case ReceivePerformanceBank:
         case ReceiveAllUser:
@@ -563,6 +648,14 @@ void Sequencer::ReceiveClose() {
     transferWindowOpen = false;
     receive.loaded = false;
     ed_.events.receiveWindowChanged();
+}
+
+void Sequencer::countReceived(const BlockRef& ref) {
+    const BlockLayout* b = FindBlock(LayoutOf(ref.area).record, ref.block);
+    receivedBytes_ += b ? b->size : 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - receiveStarted_).count();
+    const double estimate = static_cast<double>(ReceiveBytesEstimate(receive.choice, ed_.ctx.isXV88()));
+    receive.rateLine = TransferRateText(receivedBytes_, seconds, std::min(0.99, receivedBytes_ / estimate));
 }
 
 void Sequencer::setProgressMaximum(int maximum) {

@@ -6,6 +6,8 @@
 // progress counter) and the request jobs of the progress window.
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -62,10 +64,18 @@ struct ReceiveWindowModel {
     bool startEnabled = false;
     std::string secondButton = "CANCEL";  // "CANCEL", "STOP" or "EXIT"
     std::string statusLine;
+    // Bytes done, rate and time left while a transfer runs.
+    std::string rateLine;
     int progress = 0;     // the counter
     int maximum = 1;
     int progressBar = 0;  // what the bar shows
 };
+
+// "12.3 kB, 3.1 kB/s, 0:11 left": a transfer's bytes so far, its rate, and
+// the time left when `fractionDone` of it has taken `seconds`.
+std::string TransferRateText(long bytes, double seconds, double fractionDone);
+// The record of a block as the user knows it: "Patch 9", "the patch of part 3".
+std::string RecordText(const BlockRef& ref);
 
 class Sequencer {
 public:
@@ -128,7 +138,15 @@ public:
     // Reads `blocks` from the instrument one by one (state 998) and runs
     // `done` when the last has arrived. When an answer does not come the
     // user is told `failure` followed by " no answer for ..." and what to check.
+    // A read-back checks what a write left in the instrument: it is not
+    // given up by EndChain, and a chain or read-back started meanwhile waits
+    // until it has ended.
     void StartReadBack(std::vector<BlockRef> blocks, std::string failure, std::function<void()> done);
+    bool readingBack() const { return readBack_.has_value(); }
+    // Blocks of the running read-back that have arrived.
+    std::size_t readBackPosition() const { return readBack_ ? readBack_->next : 0; }
+    // Gives up the running read-back; its `done` is not run.
+    void CancelReadBack();
 
 private:
     void request(const BlockRef& ref);
@@ -149,7 +167,10 @@ private:
 
     Editor& ed_;
     // The record the pending chain completes; none for chains started elsewhere.
-    void readBackNext(const BlockRef& ref);
+    void readBackNext();
+    void endReadBack();
+    void runWaiting();
+    void countReceived(const BlockRef& ref);
 
     std::optional<std::pair<Area, int>> job_;
     struct ReadBack {
@@ -159,6 +180,9 @@ private:
         std::function<void()> done;
     };
     std::optional<ReadBack> readBack_;
+    std::deque<std::function<void()>> waiting_;  // started while a read-back ran
+    long receivedBytes_ = 0;  // by the receive window's transfer
+    std::chrono::steady_clock::time_point receiveStarted_;
     BlockRef awaited_;  // the block the last request of a chain asked for
     std::optional<BlockRef> answered_;  // the last awaited block that arrived
     int tries_ = 0;
