@@ -65,8 +65,9 @@ std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, Virtua
 class Sequencer;
 
 // --retries N (0..10) and --timeout-ms N (100..60000: the margin each answer
-// has beyond its time on the cable) for the commands that wait for answers.
-// Empty when absent or good, else the problem, for exit status 2.
-std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer);
+// has beyond its time on the cable) for the commands that wait for answers,
+// and with `gapMs` --gap-ms N (0..1000: the pause after each message of a
+// transmit). Empty when absent or good, else the problem, for exit status 2.
+std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer, int* gapMs = nullptr);
 
 }  // namespace melkora

@@ -56,14 +56,16 @@ std::string ApplyFaultOption(const CliArgs& args, bool virtualInstrument, Virtua
     return {};
 }
 
-std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer) {
+std::string ApplyAnswerOptions(const CliArgs& args, Sequencer& sequencer, int* gapMs) {
     const struct {
         const char* name;
         int lo, hi;
         int* value;
-    } options[] = {{"--retries", 0, 10, &sequencer.retries}, {"--timeout-ms", 100, 60000, &sequencer.answerMarginMs}};
+    } options[] = {{"--retries", 0, 10, &sequencer.retries},
+                   {"--timeout-ms", 100, 60000, &sequencer.answerMarginMs},
+                   {"--gap-ms", 0, 1000, gapMs}};
     for (const auto& o : options) {
-        if (!args.flag(o.name)) continue;
+        if (!args.flag(o.name) || !o.value) continue;
         const std::string text = args.option(o.name);
         char* end = nullptr;
         const long v = std::strtol(text.c_str(), &end, 10);

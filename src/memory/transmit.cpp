@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "device_link/sysex.h"
 #include "library/bank_browser.h"
 #include "memory/write_journal.h"
 #include "patch/patch_params.h"
@@ -65,16 +66,29 @@ Transmitter::Transmitter(Editor& editor) : ed_(editor) {
 void Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
     if (!IsValidBlock(ref) || offset < 0 || bytes.empty()) return;
     ed_.images.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
-    const Bytes& sent = ed_.link.SendDT1(BlockAddress(ref, offset), bytes);
-    bytesSent += static_cast<long>(sent.size());
-    ++blocksSent;
     sentText_ = SentText(ref, bytes);
+    Bytes message;
+    if (sending) {
+        // A transmit's messages wait for the wire (see runStep).
+        outbox_.push_back({ref, offset, Bytes(bytes.begin(), bytes.end())});
+        const bool user = IsUserArea(ref.area) || (ref.area == Area::KeyboardSet && ref.selector != TempKeyboardSet);
+        if (verify && user && offset == 0) userBlocks_.push_back(outbox_.back());
+        if (loopBack) message = BuildDT1(ed_.link.deviceId(), BlockAddress(ref, offset), bytes);
+    } else {
+        message = sendNow({ref, offset, Bytes(bytes.begin(), bytes.end())});
+    }
     if (loopBack) {
-        const Bytes message = sent;  // the dispatcher may send in turn
         ed_.dispatcher.DispatchIncoming(message);
         // What went out is told as sent, not as received.
         ed_.dispatcher.setStatusText(sentText_);
     }
+}
+
+Bytes Transmitter::sendNow(const Outgoing& out) {
+    const Bytes& sent = ed_.link.SendDT1(BlockAddress(out.ref, out.offset), out.bytes);
+    bytesSent += static_cast<long>(sent.size());
+    ++blocksSent;
+    return sent;
 }
 
 void Transmitter::SendTempPerformanceBlock(int b, int index, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
@@ -207,6 +221,7 @@ void Transmitter::Load() {
 
 void Transmitter::Activate() {
     window.statusLine.clear();
+    window.rateLine.clear();
     window.progressBar = 0;
     if (window.lastChoice != ReceiveNone) Check(window.lastChoice);
     changed();
@@ -279,6 +294,8 @@ void Transmitter::Start() {
     microsPerByte = paceOverride ? *paceOverride : (OnTheWire(ed_) ? VirtualInstrument::MicrosPerByte : 0);
     bytesSent = 0;
     blocksSent = 0;
+    verified.reset();
+    window.rateLine.clear();
     sentText_.clear();
     window.progress = 0;
     window.progressBar = 0;
@@ -289,31 +306,99 @@ void Transmitter::Start() {
     ed_.scheduler->startMicros(StepTimer, 0, [this] { runStep(); });
 }
 
-// One record, then back to the event loop until the wire has carried what
-// went out so far.
+// One record, then its messages as the wire frees, and back to the event
+// loop between them.
 void Transmitter::runStep() {
-    if (!sending || step_ >= steps_.size()) {
+    if (!sending) return finish();
+    if (outbox_.empty()) {
+        if (step_ >= steps_.size()) return verify && !userBlocks_.empty() && !verifying_ ? startVerify() : finish();
+        steps_[step_++]();
+        window.statusLine = sentText_;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        window.rateLine = TransferRateText(bytesSent, seconds, static_cast<double>(step_) / steps_.size());
+        changed();
+    }
+    while (!outbox_.empty() && microsUntilDue() <= 0) {
+        sendNow(outbox_.front());
+        outbox_.pop_front();
+    }
+    ed_.scheduler->startMicros(StepTimer, std::max(0L, microsUntilDue()), [this] { runStep(); });
+}
+
+// When the wire has carried what went out so far, with the gaps.
+long Transmitter::microsUntilDue() const {
+    const auto due = started_ + std::chrono::microseconds(bytesSent * microsPerByte + blocksSent * gapMicros);
+    return std::chrono::duration_cast<std::chrono::microseconds>(due - std::chrono::steady_clock::now()).count();
+}
+
+// ---- verification of a bank transmit
+
+void Transmitter::startVerify() {
+    verifying_ = true;
+    window.maximum = static_cast<int>(userBlocks_.size());
+    progress(0);
+    window.statusLine = "Reading back to verify...";
+    changed();
+    std::vector<BlockRef> refs;
+    for (const Outgoing& b : userBlocks_) refs.push_back(b.ref);
+    ed_.sequencer.StartReadBack(std::move(refs), "The transmit went out, but reading it back found",
+                                [this] { endVerify(); });
+    ed_.scheduler->startMicros(StepTimer, 200000, [this] { showVerifyProgress(); });
+}
+
+void Transmitter::showVerifyProgress() {
+    if (!verifying_) return;
+    if (!ed_.sequencer.readingBack()) {
+        // The read-back ended without its last answer; the user was told which.
+        verified = false;
+        verifying_ = false;
+        window.statusLine = "Transmitted, not verified: the instrument did not answer";
         finish();
         return;
     }
-    steps_[step_++]();
-    window.statusLine = sentText_;
+    window.progressBar = static_cast<int>(ed_.sequencer.readBackPosition());
     changed();
-    const auto due = started_ + std::chrono::microseconds(bytesSent * microsPerByte);
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(due - std::chrono::steady_clock::now());
-    ed_.scheduler->startMicros(StepTimer, std::max<long>(0, wait.count()), [this] { runStep(); });
+    ed_.scheduler->startMicros(StepTimer, 200000, [this] { showVerifyProgress(); });
+}
+
+void Transmitter::endVerify() {
+    verifying_ = false;
+    std::vector<std::string> differing;
+    for (const Outgoing& b : userBlocks_) {
+        const Bytes held = ed_.images.FetchBlock(b.ref.area, b.ref.selector, b.ref.block, b.ref.index, 0,
+                                                 static_cast<int>(b.bytes.size()));
+        const std::string record = RecordText(b.ref);
+        if (held != b.bytes && std::find(differing.begin(), differing.end(), record) == differing.end())
+            differing.push_back(record);
+    }
+    verified = differing.empty();
+    if (differing.empty()) {
+        window.statusLine = "Transmitted and verified";
+    } else {
+        std::string list;
+        for (const std::string& r : differing) list += (list.empty() ? "" : ", ") + r;
+        window.statusLine = "Transmitted, but " + std::to_string(differing.size()) +
+                            (differing.size() == 1 ? " record differs: " : " records differ: ") + list;
+        ed_.events.message(window.statusLine + ".\nThe instrument holds what it answered; is its memory protect on?");
+    }
+    finish();
 }
 
 void Transmitter::finish() {
     ed_.scheduler->stop(StepTimer);
+    if (verifying_) ed_.sequencer.CancelReadBack();
     const bool completed = sending;
     sending = false;
+    verifying_ = false;
     steps_.clear();
     step_ = 0;
+    outbox_.clear();
+    userBlocks_.clear();
     if (completed) {
         // Done: the window says so and its button leaves.
+        const std::string told = window.statusLine;
         progress(window.maximum);
-        window.statusLine = TransmittedText;
+        window.statusLine = verified ? told : TransmittedText;
         window.secondButton = "EXIT";
         window.choice = ReceiveNone;
         window.startEnabled = false;
@@ -337,9 +422,7 @@ bool Transmitter::SecondButton() {
 
 void Transmitter::Close() {
     sending = false;
-    ed_.scheduler->stop(StepTimer);
-    steps_.clear();
-    step_ = 0;
+    finish();
     ed_.sequencer.transferWindowOpen = false;
     window.loaded = false;
     changed();
@@ -492,6 +575,8 @@ void Transmitter::verifyWrite(const PendingWrite& w) {
     }
     if (differing == 0) {
         lastWrite = {WriteResult::Verified, w.text + " written and verified"};
+        writtenSlots.insert({w.kind, w.slot});
+        ed_.events.userNameChanged(UserAreaOf(w.kind), w.slot);
     } else if (unchanged == differing) {
         lastWrite = {WriteResult::NotStored,
                      w.text + " was not written: the instrument kept the old data; is its memory protect on?"};

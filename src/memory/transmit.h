@@ -12,9 +12,11 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,10 +71,18 @@ public:
     bool SecondButton();
     void Close();
 
-    // Waiting for the wire between records: microseconds a byte (0: no wait).
+    // Waiting for the wire between messages: microseconds a byte (0: no wait).
     // Start sets it from the output in use unless `paceOverride` is set.
     int microsPerByte = 0;
     std::optional<int> paceOverride;
+    // A pause after every message of a transmit, for interfaces and
+    // instruments slower than the cable (0: none).
+    int gapMicros = 0;
+    // Bank transmits read what they sent back from the instrument and compare.
+    bool verify = false;
+    // After a verified transmit: true when the instrument holds everything
+    // sent, false when it does not or did not answer; none without verification.
+    std::optional<bool> verified;
     // Bytes of the messages sent by the current or last loop, and DT1 messages.
     long bytesSent = 0;
     long blocksSent = 0;
@@ -91,6 +101,9 @@ public:
         std::string text;  // what the user is told
     };
     WriteOutcome lastWrite;
+    // User slots written and verified while the editor runs (the bank
+    // windows mark them).
+    std::set<std::pair<RecordKind, int>> writtenSlots;
     // Writes a whole record (a performance on the XV-88 with its keyboard
     // set) to user slot n and reads it back from the instrument: the user
     // image takes what the instrument answers, and the user is told whether
@@ -143,8 +156,19 @@ private:
     void verifyWrite(const PendingWrite& write);
     void bufferHead();
     void bufferPart(int p);
+    // A message of a transmit, waiting for the wire.
+    struct Outgoing {
+        BlockRef ref;
+        int offset = 0;
+        Bytes bytes;
+    };
+    Bytes sendNow(const Outgoing& out);
     void buildSteps();
     void runStep();
+    long microsUntilDue() const;
+    void startVerify();
+    void showVerifyProgress();
+    void endVerify();
     void finish();
     void changed();
     void progress(int value);
@@ -152,6 +176,9 @@ private:
     Editor& ed_;
     std::vector<std::function<void()>> steps_;
     std::size_t step_ = 0;
+    std::deque<Outgoing> outbox_;  // the record being sent
+    std::vector<Outgoing> userBlocks_;  // what went to user memory, for verification
+    bool verifying_ = false;
     std::chrono::steady_clock::time_point started_;
     std::string sentText_;  // the last block sent, as the status line tells it
 };

@@ -53,6 +53,19 @@ err=$("$cli" write --what patch --to 9 --virtual --fault stall-after:12 --data-d
 set -e
 [ $status = 4 ] || fail "a write to a stalled instrument exited $status: $err"
 
+# A verified transmit reads every record back: "verified" when the instrument
+# holds them, exit 3 naming the records a protected instrument kept.
+LC_ALL=C tr '\000-\176\177' '\001-\177\000' <"$work/clean.xbr" >"$work/other.xbr"  # every byte other
+"$cli" transmit --what rhythm-bank -i "$work/other.xbr" --virtual --verify | grep -qx verified \
+  || fail "a verified transmit did not say verified"
+set +e
+err=$("$cli" transmit --what rhythm-bank -i "$work/other.xbr" --virtual --verify --fault protect 2>&1 >/dev/null); status=$?
+set -e
+[ $status = 3 ] || fail "a verified transmit to a protected instrument exited $status: $err"
+grep -q 'Transmitted, but 4 records differ: Rhythm Set 1, Rhythm Set 2, Rhythm Set 3, Rhythm Set 4' <<<"$err" \
+  || fail "the protected transmit said: $err"
+refused "a bad --gap-ms" "$cli" transmit --what rhythm-bank -i "$work/clean.xbr" --virtual --gap-ms 2000
+
 # The identity answer waits for its latency, under the two seconds the tool waits.
 "$cli" identify --virtual --fault latency-us:300000 | grep -q '^MIDI OK - ' || fail "identify with latency failed"
 

@@ -444,7 +444,9 @@ TEST_F(Transmit, AWriteIsReadBackReportedAsTheInstrumentHoldsItAndJournaled) {
         EXPECT_EQ(told.rfind(c.text, 0), 0u) << told;
         EXPECT_EQ(userSlot(inst.memory) == used(edited), c.written);
         // The user image holds what the instrument holds, whatever was sent.
-        if (c.result != R::Pending) EXPECT_EQ(userSlot(ed.images), userSlot(inst.memory));
+        if (c.result != R::Pending) {
+            EXPECT_EQ(userSlot(ed.images), userSlot(inst.memory));
+        }
         if (c.silentPhase != 0) ++journaled;  // every write that went out
         const std::vector<JournalEntry> journal = WriteJournal(data.path()).read();
         ASSERT_EQ(journal.size(), journaled);
@@ -456,6 +458,103 @@ TEST_F(Transmit, AWriteIsReadBackReportedAsTheInstrumentHoldsItAndJournaled) {
         }
     }
     ed.events.remove(&messages);
+}
+
+}  // namespace
+
+namespace {
+
+// A write's read-back is not given up by what the user does meanwhile: a
+// mode switch (EndChain) leaves it running, and a receive the user starts
+// waits until the write is verified, then runs.
+TEST_F(Transmit, AWritesReadBackOutlivesWhatTheUserDoesMeanwhile) {
+    ed.ctx.mode = PatchMode;
+    melkora::testing::FillInstrument(inst.memory, 5);
+    melkora::testing::SetPatchStructure(inst.memory, Area::PatchSlot, ModeSlot, 0);
+    const Bytes record = inst.memory.FetchRecord(Area::PatchSlot, ModeSlot);
+    ed.transmit.WriteVerified(RecordKind::Patch, 20, record);
+    inst.pump(2);  // the slot is being read
+    ASSERT_TRUE(ed.sequencer.readingBack());
+    ed.sequencer.EndChain();                   // the user switches mode
+    ed.sequencer.RunProgressJob("RAPTCM", 0);  // and asks for the mode's patch
+    EXPECT_TRUE(ed.sequencer.readingBack());
+    const std::size_t askedBefore = inst.asked.size();
+    inst.pump();
+    EXPECT_EQ(ed.transmit.lastWrite.result, Transmitter::WriteResult::Verified);
+    auto written = [](Bytes record) { return record.resize(948), record; };  // up to the split keys
+    EXPECT_EQ(written(ed.images.FetchRecord(Area::UserPatch, 20)), written(record));
+    EXPECT_EQ(written(inst.memory.FetchRecord(Area::UserPatch, 20)), written(record));
+    // The patch asked for while the write was checked came afterwards.
+    ASSERT_GT(inst.asked.size(), askedBefore);
+    EXPECT_EQ(inst.asked.back().area, Area::PatchSlot);
+    EXPECT_FALSE(inst.firstMismatch());
+    EXPECT_EQ(ed.sequenceState, SeqIdle);
+}
+
+// A bank transmit with verification reads every record back: it says so when
+// the instrument holds what was sent, and names the records it does not hold.
+TEST_F(Transmit, AVerifiedBankTransmitNamesTheRecordsTheInstrumentDidNotKeep) {
+    struct Messages : ViewListener {
+        std::vector<std::string> texts;
+        void message(const std::string& t) override { texts.push_back(t); }
+    } messages;
+    ed.events.add(&messages);
+    const struct {
+        bool protect;
+        int keep;  // a slot whose data set the instrument drops, -1: none
+        bool verified;
+        const char* status;
+    } cases[] = {
+        {false, -1, true, "Transmitted and verified"},
+        {false, 2, false, "Transmitted, but 1 record differs: Rhythm Set 3"},
+        {true, -1, false, "Transmitted, but 4 records differ: Rhythm Set 1, Rhythm Set 2, Rhythm Set 3, Rhythm Set 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        inst.memory.Reset();
+        inst.protect = c.protect;
+        messages.texts.clear();
+        Transmitter& t = ed.transmit;
+        t.verify = true;
+        t.Load();
+        t.Activate();
+        t.Check(ReceiveRhythmBank);
+        t.Start();
+        for (int guard = 0; t.sending && guard < 1000; ++guard) {
+            ed.manualScheduler.runNext();
+            if (c.keep >= 0)  // the instrument lost that slot's common block
+                inst.memory.StoreBlock(Area::UserRhythm, c.keep, block::Common, 0, 0, Bytes(12, 'x'));
+            inst.pump();
+        }
+        ASSERT_FALSE(t.sending);
+        EXPECT_EQ(t.verified, c.verified);
+        EXPECT_EQ(t.window.statusLine, c.status);
+        EXPECT_EQ(t.window.secondButton, "EXIT");
+        EXPECT_EQ(messages.texts.size(), c.verified ? 0u : 1u);
+        // The user image holds what the instrument holds.
+        for (int n = 0; n < UserRhythmSets; ++n)
+            EXPECT_EQ(ed.images.FetchRecord(Area::UserRhythm, n), inst.memory.FetchRecord(Area::UserRhythm, n)) << n;
+        t.verify = false;
+        t.Close();
+    }
+    ed.events.remove(&messages);
+}
+
+// With a gap, a transmit's messages leave one at a time, each after its
+// pause; STOP drops those still waiting.
+TEST_F(Transmit, AGapPacesTheMessagesAndStopDropsTheRest) {
+    ed.transmit.gapMicros = 200000;  // far longer than a step takes
+    ed.transmit.Load();
+    ed.transmit.Check(ReceiveRhythmBank);
+    ed.transmit.Start();
+    ed.manualScheduler.runNext();  // the first record is built; its first message leaves
+    EXPECT_EQ(sentTo.size(), 1u);
+    ed.manualScheduler.runNext();
+    EXPECT_LE(sentTo.size(), 2u);
+    EXPECT_FALSE(ed.transmit.SecondButton());
+    ed.manualScheduler.runAll();
+    EXPECT_LE(sentTo.size(), 2u);
+    EXPECT_EQ(ed.transmit.window.secondButton, "EXIT");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "library/ui/bank_window.h"
 #include "library/ui/librarian_window.h"
 #include "memory/ui/receive_window.h"
+#include "memory/ui/transfer_settings.h"
 #include "memory/ui/transmit_window.h"
 #include "memory/ui/write_history_window.h"
 #include "patch/ui/patch_navigator.h"
@@ -25,6 +26,7 @@ void InstallEveryWindow(Editor& editor, MainWindow& frame) {
     InstallReceiveWindows(editor, frame);
     InstallTransmitWindows(editor, frame);
     InstallWriteHistoryWindow(editor, frame);
+    InstallTransferSettings(editor, frame);
     InstallPatchWindows(editor, frame);
     InstallToneWindows(editor, frame);
     InstallRhythmToneWindows(editor, frame);

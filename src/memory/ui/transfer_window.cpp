@@ -66,6 +66,9 @@ TransferWindow::TransferWindow(const char* objectName, const char* title, const 
     bar_->setObjectName("Progress");
     bar_->setTextVisible(false);
     layout->addWidget(bar_);
+    rate_ = new QLabel(this);
+    rate_->setObjectName("RateLine");
+    layout->addWidget(rate_);
 
     connect(start_, &QPushButton::clicked, this, [this] { actions_.start(); });
     connect(second_, &QPushButton::clicked, this, [this] {
@@ -83,7 +86,13 @@ void TransferWindow::refresh() {
     status_->setText(QString::fromStdString(m.statusLine));
     bar_->setMax(m.maximum);
     bar_->setProgress(m.progressBar);
+    rate_->setText(QString::fromStdString(m.rateLine));
     refreshing_ = false;
+}
+
+void TransferWindow::addOption(QWidget* option) {
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(boxes_[ReceiveAllUser]) + 1, option);
 }
 
 }  // namespace melkora

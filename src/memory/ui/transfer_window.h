@@ -1,6 +1,7 @@
 // What the receive and transmit windows share: a heading, the five choices,
-// "START", the second button ("CANCEL", "STOP" or "EXIT"), a status line and
-// a progress bar, everything shown from a transfer's window model.
+// "START", the second button ("CANCEL", "STOP" or "EXIT"), a status line, a
+// progress bar and the rate under it, everything shown from a transfer's
+// window model.
 #pragma once
 
 #include <QCheckBox>
@@ -33,12 +34,16 @@ public:
     QPushButton* startButton() const { return start_; }
     QPushButton* secondButton() const { return second_; }
     QString statusLine() const { return status_->text(); }
+    // Bytes done, rate and time left.
+    QString rateLine() const { return rate_->text(); }
     TransferProgress* progressBar() const { return bar_; }
 
 protected:
     // Shows the model; a click never leaves a box checked that the model did not choose.
     void refresh();
     void setStatusLine(const QString& text) { status_->setText(text); }
+    // A control of the window's own under the choices.
+    void addOption(QWidget* option);
 
 private:
     Actions actions_;
@@ -46,6 +51,7 @@ private:
     QPushButton* start_;
     QPushButton* second_;
     QLabel* status_;
+    QLabel* rate_;
     TransferProgress* bar_;
     bool refreshing_ = false;
 };

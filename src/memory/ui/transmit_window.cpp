@@ -16,6 +16,13 @@ TransmitWindow::TransmitWindow(Editor& editor, QWidget* parent)
                       [&editor] { return editor.transmit.SecondButton(); }},
                      parent),
       editor_(editor) {
+    // Bank transmits can be read back and compared; a transmit to a
+    // protected instrument then says so.
+    auto* verify = new QCheckBox("Verify after transmitting (reads every record back)", this);
+    verify->setObjectName("Verify");
+    verify->setChecked(editor_.transmit.verify);
+    connect(verify, &QCheckBox::toggled, this, [this](bool on) { editor_.transmit.verify = on; });
+    addOption(verify);
     editor_.transmit.onChanged = [this] { refresh(); };
     refresh();
 }

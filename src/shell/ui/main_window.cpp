@@ -258,6 +258,7 @@ void MainWindow::buildMenus() {
     addEntry(midi, "mnuReceive", "&Receive Data From XV", QKeySequence("Ctrl+R"));
     addEntry(midi, "mnuTransmit", "&Transmit Data To XV", QKeySequence("Ctrl+T"));
     addEntry(midi, "mnuWriteHistory", "Write &History...");
+    addEntry(midi, "mnuTransferSettings", "Transfer &Settings...");
 
     QMenu* view = menuBar()->addMenu("&View");
     const struct {
