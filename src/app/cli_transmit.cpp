@@ -20,6 +20,7 @@
 #include "memory/write_journal.h"
 #include "patch/patch_selection.h"
 #include "shell/editor.h"
+#include "shell/record_differences.h"
 
 namespace melkora {
 namespace {
@@ -72,10 +73,14 @@ struct Instrument {
         return {};
     }
 
-    // The virtual instrument's wire and faults; empty when --fault is good, else the problem.
+    // The virtual instrument's wire and faults, the waits for answers and
+    // the pause between a transmit's messages; empty when the options are
+    // good, else the problem.
     std::string prepare(const CliArgs& args, Editor& editor) const {
         editor.virtualXV.wire.enabled = wire;
-        if (std::string problem = ApplyAnswerOptions(args, editor.sequencer); !problem.empty()) return problem;
+        int gapMs = 0;
+        if (std::string problem = ApplyAnswerOptions(args, editor.sequencer, &gapMs); !problem.empty()) return problem;
+        editor.transmit.gapMicros = gapMs * 1000;
         return ApplyFaultOption(args, useVirtual, editor.virtualXV);
     }
 
@@ -146,7 +151,8 @@ int Transmit(const CliArgs& args) {
         std::fprintf(stderr,
                      "usage: melkora-cli transmit --what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE\n"
                      "         [--model XV-88|XV-3080] [--port NAME | --virtual [--virtual-load FILE]\n"
-                     "         [--virtual-save FILE] [--wire] [--fault FAULTS]]\n");
+                     "         [--virtual-save FILE] [--wire] [--fault FAULTS]] [--verify] [--gap-ms N]\n"
+                     "         [--retries N] [--timeout-ms N]\n");
         return 2;
     }
 
@@ -170,6 +176,7 @@ int Transmit(const CliArgs& args) {
     std::printf("%s\n", editor.midi.title().c_str());
 
     Transmitter& t = editor.transmit;
+    t.verify = args.flag("--verify");
     int shown = -1;
     t.onChanged = [&] {
         if (t.window.progress == shown) return;
@@ -188,10 +195,12 @@ int Transmit(const CliArgs& args) {
     t.onChanged = nullptr;
     t.Close();
     if (!complete) return Fail(cmd, "the transmit did not come to its end");
+    if (t.verified == false) return Fail(cmd, t.window.statusLine, ExitNotVerified);
     const double wire = static_cast<double>(t.bytesSent) * VirtualInstrument::MicrosPerByte * 1e-6;
     std::printf("sent %ld blocks, %ld bytes", t.blocksSent, t.bytesSent);
     if (t.microsPerByte > 0) std::printf(" in %.3f s, pure wire %.3f s: %.4f of the wire time", elapsed, wire, elapsed / wire);
     std::printf("\n");
+    if (t.verified) std::printf("verified\n");
     if (const std::string e = inst.close(editor, clock); !e.empty()) return Fail(cmd, e);
     return 0;
 }
@@ -237,20 +246,11 @@ int Write(const CliArgs& args) {
 // The journal's slot text: "USER:009".
 std::string SlotText(int slot) { return SelectionNumberText({SelectionKind::Patch, "USER", 0, slot}); }
 
-// The bytes of two journaled records that differ, block by block.
-void PrintDifferences(const JournalEntry& e) {
-    auto compare = [&](RecordKind kind, std::size_t base) {
-        for (const BlockLayout& row : RecordLayout(kind))
-            for (int i = 0; i < row.count; ++i)
-                for (int o = 0; o < row.size; ++o) {
-                    const std::size_t at = base + static_cast<std::size_t>(row.offset + i * row.stride + o);
-                    if (at >= e.before.size() || at >= e.after.size() || e.before[at] == e.after[at]) continue;
-                    std::printf("%.*s%s offset %d: %02X -> %02X\n", static_cast<int>(row.name.size()), row.name.data(),
-                                row.count > 1 ? (" " + std::to_string(i + 1)).c_str() : "", o, e.before[at], e.after[at]);
-                }
-    };
-    compare(e.kind, 0);
-    if (e.before.size() > static_cast<std::size_t>(RecordSize(e.kind))) compare(RecordKind::KeyboardSet, RecordSize(e.kind));
+// The parameters of two journaled records that differ, one line each:
+// "Tone 2<TAB>Cutoff Frequency<TAB>64 -> 90".
+void PrintDifferences(const JournalEntry& e, const ListSource& lists) {
+    for (const ParamDifference& d : RecordDifferences(e.kind, e.before, e.after, lists))
+        std::printf("%s\t%s\t%s -> %s\n", d.block.c_str(), d.parameter.c_str(), d.before.c_str(), d.after.c_str());
 }
 
 int JournalCommand(const CliArgs& args) {
@@ -284,7 +284,10 @@ int JournalCommand(const CliArgs& args) {
     if (sub == "show") {
         std::printf("%d\t%s\t%s\t%s\t%s\t%s\n", entry->number, entry->time.c_str(), JournalKindName(entry->kind).c_str(),
                     SlotText(entry->slot).c_str(), JournalName(entry->before).c_str(), JournalName(entry->after).c_str());
-        PrintDifferences(*entry);
+        Editor editor;  // the value lists and wave names of the tables
+        editor.dataFolder = folder;
+        for (const std::string& p : StartUp(editor)) Fail(cmd, p);
+        PrintDifferences(*entry, editor.listSource);
         return 0;
     }
     // restore: the old record written back, verified and journaled itself.
@@ -311,8 +314,10 @@ const CliCommand transmitCommand(
     "transmit",
     "--what all-user|performance-bank|patch-bank|rhythm-bank|buffer -i FILE [--model XV-88|XV-3080]\n"
     "             [--port NAME | --virtual [--virtual-load FILE] [--virtual-save FILE] [--wire]\n"
-    "             [--fault FAULTS]]  send a data file's content to the instrument as the transmit\n"
-    "             window does",
+    "             [--fault FAULTS]] [--verify] [--gap-ms N] [--retries N] [--timeout-ms N]\n"
+    "             send a data file's content to the instrument as the transmit window does;\n"
+    "             --verify reads every record back and compares (exit 3: not verified),\n"
+    "             --gap-ms pauses after each message",
     &Transmit);
 const CliCommand writeCommand(
     "write",
