@@ -361,11 +361,17 @@ void BankWindow::showRow(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     const BankEntry& e = rows_[row];
     const QString name = QString::fromLatin1(BankRowName(editor_.catalogues, kind_, e).c_str());
-    if (kind_ == BankKind::Performance) {
-        grid_->setCellText(row % PerfGridRows, 2 * (row / PerfGridRows) + 1, name);
-        return;
-    }
-    grid_->setCellText(row, PatchNameColumn, name);
+    const bool perf = kind_ == BankKind::Performance;
+    const int r = perf ? row % PerfGridRows : row;
+    const int c = perf ? 2 * (row / PerfGridRows) + 1 : PatchNameColumn;
+    grid_->setCellText(r, c, name);
+    // A user slot written (and read back) in this run is shown in bold.
+    const bool written = userBankShown() && editor_.transmit.writtenSlots.count({InfoOf(kind_).record, e.index}) > 0;
+    QTableWidgetItem* cell = grid_->item(r, c);
+    QFont font = cell->font();
+    font.setBold(written);
+    cell->setFont(font);
+    cell->setToolTip(written ? "Written and verified in this session" : QString());
     if (kind_ == BankKind::Patch)
         grid_->setCellText(row, PatchCategoryColumn,
                            QString::fromStdString(BankRowCategory(editor_.catalogues, editor_.lists, e)));
