@@ -392,7 +392,9 @@ void Transmitter::finish() {
     verifying_ = false;
     steps_.clear();
     step_ = 0;
-    outbox_.clear();
+    // Stopped: the record under way still goes out whole (the output paces
+    // it), so that no user slot is left half written.
+    for (; !outbox_.empty(); outbox_.pop_front()) sendNow(outbox_.front());
     userBlocks_.clear();
     if (completed) {
         // Done: the window says so and its button leaves.

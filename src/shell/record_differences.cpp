@@ -63,7 +63,12 @@ std::string ByteText(int value) {
 // The value text of a row: the table's text, or the number when the value
 // lies outside what the row names.
 std::string ValueText(const Row& row, std::span<const std::uint8_t> bytes, const ListSource& lists, int groupType) {
-    if (row.width == Width::Name) return "'" + std::string(bytes.begin(), bytes.end()) + "'";
+    if (row.width == Width::Name) {
+        std::string name(bytes.begin(), bytes.end());
+        for (char& c : name)
+            if (c < ' ' || c > '~') c = '?';  // a name of other bytes stays on its line
+        return "'" + name + "'";
+    }
     const int value = Decode(row.width, bytes);
     const std::string text = RowText(row, value, lists, groupType);
     return text.empty() ? std::to_string(value) : text;

@@ -82,8 +82,14 @@ list=$("$cli" writes list --data-dir "$work/d")
 [ "$(wc -l <<<"$list")" = 1 ] || fail "writes list: $list"
 IFS=$'\t' read -r n time kind slot oldname newname <<<"$list"
 [ "$n $kind $slot" = "1 patch USER:017" ] || fail "writes list: $list"
-shown=$("$cli" writes show 1 --data-dir "$work/d")
-grep -Eq '^Patch[A-Za-z]+( [0-9]+)? offset [0-9]+: [0-9A-F]{2} -> [0-9A-F]{2}$' <<<"$shown" || fail "writes show: $shown"
+shown=$("$cli" writes show 1 --data-dir "$work/d" | tail -n +2)
+# After the write's own line, one line a parameter: block, the parameter's name, old -> new.
+[ -n "$shown" ] && ! grep -Evq $'^(Common|MFX|Chorus|Reverb|Tone Mix Table|Tone [1-4]|Split Key [0-9]+)\t[^\t]+\t.+ -> .+$' \
+  <<<"$shown" || fail "writes show: $shown"
+if [ "$oldname" != "$newname" ]; then
+  grep -qF "$(printf "Common\tPatch Name\t'")" <<<"$shown" || fail "writes show does not name the rename: $shown"
+  grep -qF "' -> '$newname" <<<"$shown" || fail "writes show does not give the new name: $shown"
+fi
 out=$("$cli" writes restore 1 --virtual --virtual-load "$work/after.x88" --virtual-save "$work/restored.x88" \
   --data-dir "$work/d") || fail "writes restore failed: $out"
 [ "$(tail -1 <<<"$out")" = "USER:017: written and verified" ] || fail "writes restore printed: $out"

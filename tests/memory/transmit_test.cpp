@@ -541,7 +541,7 @@ TEST_F(Transmit, AVerifiedBankTransmitNamesTheRecordsTheInstrumentDidNotKeep) {
 }
 
 // With a gap, a transmit's messages leave one at a time, each after its
-// pause; STOP drops those still waiting.
+// pause; STOP sends the rest of the record under way and no more.
 TEST_F(Transmit, AGapPacesTheMessagesAndStopDropsTheRest) {
     ed.transmit.gapMicros = 200000;  // far longer than a step takes
     ed.transmit.Load();
@@ -553,7 +553,8 @@ TEST_F(Transmit, AGapPacesTheMessagesAndStopDropsTheRest) {
     EXPECT_LE(sentTo.size(), 2u);
     EXPECT_FALSE(ed.transmit.SecondButton());
     ed.manualScheduler.runAll();
-    EXPECT_LE(sentTo.size(), 2u);
+    expectChain(sentTo.size() == Rhythm(Area::UserRhythm, 0).size() ? sentBlocks(Area::UserRhythm) : Chain{},
+                Rhythm(Area::UserRhythm, 0));
     EXPECT_EQ(ed.transmit.window.secondButton, "EXIT");
 }
 

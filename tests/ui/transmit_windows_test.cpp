@@ -1,6 +1,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include "../memory/responder.h"
 #include "memory/ui/progress_window.h"
 #include "memory/ui/receive_window.h"
+#include "memory/ui/transfer_settings.h"
 #include "memory/ui/transmit_window.h"
 #include "memory/ui/write_history_window.h"
 #include "memory/ui/write_window.h"
@@ -137,6 +139,70 @@ private slots:
         QVERIFY(!f.transmit->startButton()->isEnabled());
         QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);
         QVERIFY(!f.transmit->isVisible());
+    }
+
+    // With "Verify" ticked the transmit reads the bank back: a protected
+    // instrument is named in the status line, not called transmitted; the
+    // rate line shows what went out.
+    void aVerifiedTransmitNamesWhatAProtectedInstrumentKept() {
+        Fixture f;
+        f.ed.virtualXV.faults.protect = true;
+        for (int n = 0; n < UserRhythmSets; ++n)  // other content than the instrument holds
+            f.ed.images.StoreBlock(Area::UserRhythm, n, block::Common, 0, 0, Bytes(12, 'v'));
+        f.openFromMenu();
+        auto* verify = f.transmit->findChild<QCheckBox*>("Verify");
+        QVERIFY(verify && !verify->isChecked());
+        ClickBox(verify);
+        QVERIFY(f.ed.transmit.verify);
+        ClickBox(f.transmit->choiceBox(ReceiveRhythmBank));
+        QTest::mouseClick(f.transmit->startButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT((f.ed.uiQueue.runPending(), !f.ed.transmit.sending), 20000);
+        QCOMPARE(f.transmit->statusLine(),
+                 QString("Transmitted, but 4 records differ: Rhythm Set 1, Rhythm Set 2, Rhythm Set 3, Rhythm Set 4"));
+        QVERIFY2(f.transmit->rateLine().contains(" kB"), qPrintable(f.transmit->rateLine()));
+        QCOMPARE(f.transmit->secondButton()->text(), QString("EXIT"));
+        // The user image holds what the instrument kept.
+        QCOMPARE(f.ed.images.FetchBlock(Area::UserRhythm, 0, block::Common, 0, 0, 12),
+                 f.ed.virtualXV.memory.FetchBlock(Area::UserRhythm, 0, block::Common, 0, 0, 12));
+        QTest::mouseClick(f.transmit->secondButton(), Qt::LeftButton);
+    }
+
+    // Midi > Transfer Settings: typed values apply at OK and are kept for the next run.
+    void transferSettingsAreTypedAndKept() {
+        QTemporaryDir folder;
+        {
+            Fixture f;
+            f.ed.dataFolder = folder.path().toStdString();
+            InstallTransferSettings(f.ed, *f.frame);
+            f.frame->show();
+            f.frame->entry("mnuTransferSettings")->trigger();
+            auto* w = f.frame->findChild<TransferSettingsWindow*>("TransferSettings");
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(w->retriesBox()->value(), 2);
+            const struct {
+                QSpinBox* box;
+                const char* typed;
+            } typed[] = {{w->marginBox(), "2500"}, {w->retriesBox(), "4"}, {w->gapBox(), "15"}};
+            for (const auto& t : typed) {
+                t.box->setFocus();
+                QTest::keyClick(t.box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(t.box, t.typed);
+            }
+            ClickBox(w->verifyBox());
+            QTest::keyClick(w->gapBox(), Qt::Key_Return);  // OK
+            QVERIFY(!w->isVisible());
+            QCOMPARE(f.ed.sequencer.answerMarginMs, 2500);
+            QCOMPARE(f.ed.sequencer.retries, 4);
+            QCOMPARE(f.ed.transmit.gapMicros, 15000);
+            QVERIFY(f.ed.transmit.verify);
+        }
+        Editor next;
+        next.dataFolder = folder.path().toStdString();
+        LoadTransferSettings(next);
+        QCOMPARE(next.sequencer.answerMarginMs, 2500);
+        QCOMPARE(next.sequencer.retries, 4);
+        QCOMPARE(next.transmit.gapMicros, 15000);
+        QVERIFY(next.transmit.verify);
     }
 
     // "All User Data" over the modelled wire: the bar repaints as records
