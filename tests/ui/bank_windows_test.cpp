@@ -320,6 +320,9 @@ private slots:
         // Then the row is chosen again.
         QCOMPARE(f.sentTo("00 00 00 12"), std::vector<std::string>{"F0 41 10 00 10 12 00 00 00 12 57 00 0A 0D F7"});
         QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::UserPatch, 10, block::Common, 0, 0, 12), Bytes(12, 0x20));
+        // The written row is marked; the one above is not.
+        QVERIFY(w->grid()->item(10, 2)->font().bold());  // the name column
+        QVERIFY(!w->grid()->item(9, 2)->font().bold());
     }
 
     void typedCharactersStayOffTheGrid() {
