@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "shell/editor.h"
+#include "shell/undo.h"
 
 using namespace melkora;
 
@@ -18,11 +19,14 @@ struct LabelStub : ViewListener {
     }
 };
 
+// With the edit journal (arg 1) and without it (arg 0): what recording for
+// undo adds to one edit. A drag's values join one step.
 void OneToneEdit(benchmark::State& state) {
     Editor editor;
     LabelStub view;
     editor.events.add(&view);
     editor.ctx.mode = PatchMode;
+    if (state.range(0) == 0) editor.edits.journal = nullptr;
     int v = 0;
     for (auto _ : state) {
         editor.patch.SetToneParam(1, 73, v);  // cutoff, as a slider drag sends it
@@ -31,7 +35,27 @@ void OneToneEdit(benchmark::State& state) {
     }
     editor.events.remove(&view);
 }
-BENCHMARK(OneToneEdit);
+BENCHMARK(OneToneEdit)->Arg(0)->Arg(1);
+
+// Undo of one step of 1,000 edits (a paste, a randomise): stored, sent and
+// shown again through the receive dispatcher.
+void UndoOfAThousandEdits(benchmark::State& state) {
+    Editor editor;
+    LabelStub view;
+    editor.events.add(&view);
+    editor.ctx.mode = PatchMode;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            EditJournal::Step step(&editor.journal, "Many");
+            for (int i = 0; i < 1000; ++i) editor.patch.SetToneParam(i % 4, 73, (i % 127) + 1);
+        }
+        state.ResumeTiming();
+        UndoEdit(editor);
+    }
+    editor.events.remove(&view);
+}
+BENCHMARK(UndoOfAThousandEdits)->Unit(benchmark::kMillisecond);
 
 void OneTempoEdit(benchmark::State& state) {
     Editor editor;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Round trips over real MIDI ports, run by hand (not a test): a JACK server of
 # its own, `melkora-cli instrument` on it, and for each model RUNS times in a
-# row a receive that must bring what the in-process instrument gives, then a
-# transmit of other content and a receive that must bring that content back,
-# byte for byte. The machine may be busy meanwhile; that is the point.
+# row a receive, a transmit of other content and a receive again, each of
+# which must give, byte for byte, what the same transfers give against the
+# in-process instrument. The machine may be busy meanwhile; that is the point.
 #
 #   bench/jack_round_trips.sh build/melkora-cli [RUNS=10] [WHAT=all-user]
 #
@@ -35,26 +35,31 @@ ext() { case "$what" in
 now() { date +%s.%N; }
 for model in XV-88 XV-3080; do
   e=$(ext "$model")
+  whole=$([ "$model" = XV-88 ] && echo x88 || echo _xv)
   start_instrument "$work/inst.out" --name "XV bench" --model "$model"
   pids+=("$instrument")
-  "$cli" receive --what "$what" --model "$model" --virtual -o "$work/held.$e" >/dev/null
-  LC_ALL=C tr '\000-\176\177' '\001-\177\000' <"$work/held.$e" >"$work/other.$e"
+  # The same transfers against the in-process instrument give what the ports
+  # must give: its memory follows the other instrument's in state.$whole.
+  "$cli" receive --what "$what" --model "$model" --virtual --virtual-save "$work/state.$whole" -o "$work/held.$e" >/dev/null
   for run in $(seq "$runs"); do
     t0=$(now)
     "$cli" receive --what "$what" --model "$model" --port "XV bench" -o "$work/got.$e" >"$work/log" 2>&1 ||
       fail "$model run $run: receive: $(tail -2 "$work/log")"
     cmp -s "$work/got.$e" "$work/held.$e" || fail "$model run $run: the receive brought other bytes"
+    # Each run sends other bytes than the instrument holds, so that every record changes.
+    LC_ALL=C tr '\000-\176\177' '\001-\177\000' <"$work/held.$e" >"$work/other.$e"
     t1=$(now)
-    # Each run sends what the instrument does not hold, so that every byte must travel.
     "$cli" transmit --what "$what" --model "$model" --port "XV bench" -i "$work/other.$e" >"$work/log" 2>&1 ||
       fail "$model run $run: transmit: $(tail -2 "$work/log")"
     t2=$(now)
+    "$cli" transmit --what "$what" --model "$model" --virtual --virtual-load "$work/state.$whole" -i "$work/other.$e" \
+      --virtual-save "$work/state.$whole" >/dev/null
+    "$cli" receive --what "$what" --model "$model" --virtual --virtual-load "$work/state.$whole" -o "$work/held.$e" >/dev/null
     "$cli" receive --what "$what" --model "$model" --port "XV bench" -o "$work/got.$e" >"$work/log" 2>&1 ||
       fail "$model run $run: receive after the transmit: $(tail -2 "$work/log")"
-    cmp -s "$work/got.$e" "$work/other.$e" || fail "$model run $run: the instrument holds other bytes than were sent"
+    cmp -s "$work/got.$e" "$work/held.$e" || fail "$model run $run: the instrument holds other bytes than the transmit gives"
     awk -v m="$model" -v r="$run" -v a="$t0" -v b="$t1" -v c="$t2" \
-      'BEGIN { printf "%s run %d: receive %.1f s, transmit %.1f s, both byte-exact\n", m, r, b - a, c - b }' 
-    mv "$work/other.$e" "$work/next.$e"; mv "$work/held.$e" "$work/other.$e"; mv "$work/next.$e" "$work/held.$e"
+      'BEGIN { printf "%s run %d: receive %.1f s, transmit %.1f s, both byte-exact\n", m, r, b - a, c - b }'
   done
   stop_instrument
 done

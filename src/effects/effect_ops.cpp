@@ -187,8 +187,10 @@ bool EffectOps::ChangeMfxType(int type) {
     if (type < 0 || type >= MfxTypes) return false;
     ShowMfxType(type);
     if (ctx_.displayInProgress) return true;
+    EditJournal::Step step(path_.journal, "MFX Type");  // the type and its defaults are one undo step
     ApplyMfxByte(mfx::Type, type);
     const auto defaults = MfxDefaults(type);
+    path_.record(target(EffectKind::Mfx), mfx::FirstSlot, defaults);
     SendMfx(mfx::FirstSlot, defaults);
     ShowMfxSection(mfx::FirstSlot, defaults);
     return true;
@@ -196,15 +198,18 @@ bool EffectOps::ChangeMfxType(int type) {
 
 bool EffectOps::ChangeChorusType(int type) {
     if (type < chorus::Off || type > chorus::Delay) return false;
+    EditJournal::Step step(path_.journal, "Chorus Type");  // the type and its defaults are one undo step
     ApplyChorusType(type);
     if (ctx_.displayInProgress) return true;
     const auto defaults = ChorusDefaults(type);
+    path_.record(target(EffectKind::Chorus), chorus::FirstSlot, defaults);
     SendChorus(chorus::FirstSlot, defaults);
     ShowChorusSection(chorus::FirstSlot, defaults);
     return true;
 }
 
 bool EffectOps::ChangeReverbType(int type) {
+    EditJournal::Step step(path_.journal, "Reverb Type");  // the type and the values it holds are one undo step
     if (!ApplyReverbType(type)) return false;
     if (ctx_.displayInProgress) return true;
     const BlockRef ref = target(EffectKind::Reverb);

@@ -5,8 +5,12 @@ namespace melkora {
 bool EditPath::apply(const BlockKind& kind, const BlockRef& ref, int offset, int value, const void* source) {
     const Row* row = kind.row(offset);
     if (!row || row->width == Width::Name || value < 0 || value > WidthMax(row->width)) return false;
-    notify(ref, offset, value, text(kind, *row, value, ref), source);
-    storeAndSend(ref, offset, Encode(row->width, value).span());
+    const std::string shown = text(kind, *row, value, ref);
+    notify(ref, offset, value, shown, source);
+    const Encoded bytes = Encode(row->width, value);
+    if (journal && !ctx_.displayInProgress)
+        remember(ref, offset, bytes.span(), row->caption, text(kind, *row, this->value(*row, ref), ref), shown);
+    storeAndSendQuiet(ref, offset, bytes.span());
     // A new wave group type renames the waves of the block.
     for (const Row& r : kind.rows)
         if (r.rule == Rule::WaveName && r.groupTypeOffset == offset) show(kind, ref, r.offset, r.offset);
@@ -25,7 +29,11 @@ bool EditPath::applyName(const BlockKind& kind, const BlockRef& ref, int offset,
         shown.push_back(static_cast<char>(bytes[i]));
     }
     notify(ref, offset, 0, shown, source);
-    storeAndSend(ref, offset, bytes);
+    if (journal && !ctx_.displayInProgress) {
+        const Bytes old = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, offset, WidthBytes(Width::Name));
+        remember(ref, offset, bytes, row->caption, "'" + std::string(old.begin(), old.end()) + "'", "'" + shown + "'");
+    }
+    storeAndSendQuiet(ref, offset, bytes);
     return true;
 }
 
@@ -39,8 +47,12 @@ bool EditPath::applyNameChar(const BlockKind& kind, const BlockRef& ref, int off
     shown.resize(length, ' ');
     shown[index] = static_cast<char>(code);
     notify(ref, offset, 0, shown, source);
+    // Typing a name is one edit of the whole name.
+    if (journal && !ctx_.displayInProgress)
+        remember(ref, offset, std::span(reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size()), row->caption,
+                 "'" + std::string(name.begin(), name.end()) + "'", "'" + shown + "'");
     const std::uint8_t byte = static_cast<std::uint8_t>(code);
-    storeAndSend(ref, offset + index, {&byte, 1});
+    storeAndSendQuiet(ref, offset + index, {&byte, 1});
     return true;
 }
 
@@ -48,6 +60,7 @@ bool EditPath::applyBytes(const BlockKind& kind, const BlockRef& ref, int offset
     if (!kind.row(offset) || data.empty() || offset + static_cast<int>(data.size()) > kind.size) return false;
     for (std::uint8_t b : data)
         if (b > 0x7F) return false;
+    if (journal && !ctx_.displayInProgress) remember(ref, offset, data, kind.row(offset)->caption);
     images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, data);
     show(kind, ref, offset, offset + static_cast<int>(data.size()) - 1);
     if (!ctx_.displayInProgress) sender_.SendDT1(BlockAddress(ref, offset), data);
@@ -55,8 +68,24 @@ bool EditPath::applyBytes(const BlockKind& kind, const BlockRef& ref, int offset
 }
 
 void EditPath::storeAndSend(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
+    if (journal && !ctx_.displayInProgress) remember(ref, offset, bytes);
+    storeAndSendQuiet(ref, offset, bytes);
+}
+
+void EditPath::storeAndSendQuiet(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
     images_.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
     send(ref, offset, bytes);
+}
+
+void EditPath::record(const BlockRef& ref, int offset, std::span<const std::uint8_t> after, std::string_view label) {
+    if (journal && !ctx_.displayInProgress) remember(ref, offset, after, label);
+}
+
+void EditPath::remember(const BlockRef& ref, int offset, std::span<const std::uint8_t> after, std::string_view label,
+                        const std::string& beforeText, const std::string& afterText) {
+    Bytes before = images_.FetchBlock(ref.area, ref.selector, ref.block, ref.index, offset, static_cast<int>(after.size()));
+    journal->record(ref, offset, std::move(before), Bytes(after.begin(), after.end()), std::string(label), beforeText,
+                    afterText);
 }
 
 void EditPath::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {

@@ -10,6 +10,7 @@
 
 #include "ground/address_map.h"
 #include "ground/edit_context.h"
+#include "ground/edit_journal.h"
 #include "ground/images.h"
 #include "ground/param_table.h"
 #include "ground/view_events.h"
@@ -89,8 +90,24 @@ public:
     const ListSource& lists() const { return lists_; }
     EditContext& context() { return ctx_; }
 
+    // Where the user's edits are recorded for undo (none: not recorded).
+    // What is shown with the display-in-progress flag set is not an edit.
+    EditJournal* journal = nullptr;
+    // Records, as an edit, bytes the caller is about to store and send by
+    // itself (the defaults of a new effect type); nothing while the flag is set.
+    void record(const BlockRef& ref, int offset, std::span<const std::uint8_t> after, std::string_view label = {});
+    // A selection (which patch or performance the instrument plays): stored
+    // and sent like an edit, but not recorded for undo.
+    void storeAndSendSelection(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes) {
+        storeAndSendQuiet(ref, offset, bytes);
+    }
+
 private:
     void notify(const BlockRef& ref, int offset, int value, std::string_view text, const void* source) const;
+    // Records the bytes at `offset` before they become `after`.
+    void remember(const BlockRef& ref, int offset, std::span<const std::uint8_t> after, std::string_view label = {},
+                  const std::string& beforeText = {}, const std::string& afterText = {});
+    void storeAndSendQuiet(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes);
 
     MemoryImages& images_;
     EditContext& ctx_;

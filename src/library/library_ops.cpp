@@ -54,6 +54,7 @@ LibOutcome SendPatchEntry(Editor& editor, std::span<const std::uint8_t> entry, P
     if (!HasTarget(editor, LibKind::Patch)) return LibOutcome::NoTarget;
     if (!Fits(entry, PatchEntrySize) || from < 1 || from > 4 || to < 1 || to > 4) return LibOutcome::BadEntry;
     editor.sequenceState = SeqIdle;
+    EditJournal::Step step(editor.edits.journal, "Patch Recall");
     switch (what) {
         case PatchSend::Common: SendBlock(editor, entry, PatchCommon); break;
         case PatchSend::Mfx: SendBlock(editor, entry, PatchMfx); break;
@@ -79,6 +80,7 @@ LibOutcome SendRhythmToneEntry(Editor& editor, std::span<const std::uint8_t> ent
     if (!HasTarget(editor, LibKind::RhythmTone)) return LibOutcome::NoTarget;
     if (!Fits(entry, RhythmToneEntrySize)) return LibOutcome::BadEntry;
     editor.sequenceState = SeqIdle;
+    EditJournal::Step step(editor.edits.journal, "Rhythm Tone Recall");
     editor.transmit.SendRhythmBlock(editor.ctx.currentPart, block::Key, editor.ctx.currentKey, 0, entry, true);
     return LibOutcome::Done;
 }
@@ -86,8 +88,10 @@ LibOutcome SendRhythmToneEntry(Editor& editor, std::span<const std::uint8_t> ent
 LibOutcome ApplyMfxEntry(Editor& editor, std::span<const std::uint8_t> entry) {
     if (!HasTarget(editor, LibKind::Mfx)) return LibOutcome::NoTarget;
     if (!Fits(entry, MfxEntrySize) || entry[MfxEntryType] >= MfxTypes) return LibOutcome::BadEntry;
+    EditJournal::Step step(editor.edits.journal, "MFX Recall");
     editor.effects.ApplyMfxByte(mfx::Type, entry[MfxEntryType]);
     const auto params = entry.subspan(MfxEntryParams, MfxEntryParamBytes);
+    editor.edits.record(editor.effects.target(EffectKind::Mfx), mfx::FirstSlot, params);
     editor.effects.StoreMfx(mfx::FirstSlot, params);
     editor.effects.SendMfx(mfx::FirstSlot, params);
     editor.events.blockRefreshed(editor.effects.target(EffectKind::Mfx));  // an open MFX window follows

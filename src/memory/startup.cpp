@@ -48,6 +48,7 @@ std::string ImageSuffix(const std::string& model) {
 }
 std::string BufferImageFileName(const std::string& model) { return "buff" + ImageSuffix(model) + ".dat"; }
 std::string UserImageFileName(const std::string& model) { return "user" + ImageSuffix(model) + ".dat"; }
+std::string EditJournalFileName(const std::string& model) { return "edits" + ImageSuffix(model) + ".txt"; }
 
 std::vector<std::string> StartUp(Editor& editor, const std::string& model) {
     std::vector<std::string> problems;
@@ -67,6 +68,16 @@ std::vector<std::string> StartUp(Editor& editor, const std::string& model) {
         ReadImage(JoinPath(folder, BufferImageFileName(editor.ctx.model)), editor.images.BufferImage, problems);
         ReadImage(JoinPath(folder, UserImageFileName(editor.ctx.model)), editor.images.UserImage, problems);
         ReadImage(JoinPath(folder, KeyboardImageFileName), editor.images.KeyboardImage, problems);
+        // The edits of earlier runs, so that undo goes on; none the first time.
+        const std::string journal = JoinPath(folder, EditJournalFileName(editor.ctx.model));
+        editor.journal.clear();
+        if (std::filesystem::exists(journal)) {
+            std::string why;
+            const auto text = ReadFileBytes(journal, &why);
+            if (!text || !editor.journal.Load(std::string(text->begin(), text->end())))
+                problems.push_back("The edit history in " + journal + " could not be read (" +
+                                   (text ? "not an edit history" : why) + "); undo starts from here.");
+        }
     }
     // Value texts for the model, then the name catalogues from the images.
     editor.lists.rebuildOutputAssignList(editor.ctx.model);
@@ -165,6 +176,10 @@ std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
         if (!WriteFileAtomic(path, std::span<const std::uint8_t>(*image), &error, options))
             problems.push_back("Could not save " + path + ": " + error);
     }
+    const std::string journal = editor.journal.Save();
+    const std::string path = JoinPath(folder, EditJournalFileName(model));
+    if (!WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()), &error, options))
+        problems.push_back("Could not save " + path + ": " + error);
     return problems;
 }
 

@@ -25,6 +25,8 @@ std::string VersionText();
 std::string ImageSuffix(const std::string& model);
 std::string BufferImageFileName(const std::string& model);  // "buffx88.dat"
 std::string UserImageFileName(const std::string& model);    // "userx88.dat"
+// The edit journal kept with a model's images (undo goes on after a restart).
+std::string EditJournalFileName(const std::string& model);  // "editsx88.txt"
 
 // The sample / name list file of settings line 49; a relative path is
 // taken from the data folder.

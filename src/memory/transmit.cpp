@@ -65,6 +65,8 @@ Transmitter::Transmitter(Editor& editor) : ed_(editor) {
 
 void Transmitter::send(const BlockRef& ref, int offset, std::span<const std::uint8_t> bytes, bool loopBack) {
     if (!IsValidBlock(ref) || offset < 0 || bytes.empty()) return;
+    // Outside a transmit a block sent is an edit (a paste, a recall), to be undone.
+    if (!sending) ed_.edits.record(ref, offset, bytes);
     ed_.images.StoreBlock(ref.area, ref.selector, ref.block, ref.index, offset, bytes);
     sentText_ = SentText(ref, bytes);
     Bytes message;
@@ -160,6 +162,10 @@ void Transmitter::TransmitStored(Area area, int selector) {
     else sendRecord(area, selector, ed_.images.FetchRecord(area, selector), LoopBack::None);
 }
 void Transmitter::PasteRecord(Area area, int selector, std::span<const std::uint8_t> record) {
+    const RecordKind kind = LayoutOf(area).record;
+    EditJournal::Step step(ed_.edits.journal, kind == RecordKind::Patch    ? "Paste Patch"
+                                              : kind == RecordKind::Rhythm ? "Paste Rhythm Set"
+                                                                           : "Paste Performance");
     sendRecord(area, selector, record, LoopBack::All);
 }
 

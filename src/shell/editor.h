@@ -64,7 +64,13 @@ public:
         };
         midiSystem.addBackend(&virtualXV.backend());
         setPost(uiQueue.poster());
-        onIncomingSysex = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
+        edits.journal = &journal;
+        onIncomingSysex = [this](const Bytes& m) {
+            // A block from the instrument makes the earlier edits of it history.
+            if (m.size() > 12 && m[5] == CmdDT1)
+                if (const auto where = DecodeAddress({m[6], m[7], m[8], m[9]})) journal.received(where->ref);
+            dispatcher.DispatchIncoming(m);
+        };
         dispatcher.onTimerPara = [this] { ApplyQueuedParameters(*this); };
         patch.loopBack = [this](const Bytes& m) { dispatcher.DispatchIncoming(m); };
         rhythm.sendShort = [this](int status, int data1, int data2) { player.SendShortMessage(status, data1, data2); };
@@ -119,6 +125,7 @@ public:
     // The value lists with the wave lists of every group type, as the parameter tables read them.
     EditorLists listSource{lists, catalogues};
     // Every parameter edit of every family goes through this path.
+    EditJournal journal;  // the user's edits, for undo and redo
     EditPath edits{images, ctx, events, link, listSource};
     PatchOps patch{edits, images, ctx, events, windows, link};
     RhythmOps rhythm{edits, images, ctx};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "effects/effect_params.h"
+#include "ground/edit_journal.h"
 #include "patch/patch_params.h"
 #include "rhythm/rhythm_params.h"
 #include "system_performance/perf_params.h"
@@ -37,21 +38,6 @@ const BlockKind* KindOfBlock(RecordKind record, int number) {
             return nullptr;
         default: return nullptr;
     }
-}
-
-// The block as the windows title it: "Tone 2", "Part 16", "Key 36".
-std::string BlockTitle(RecordKind record, const BlockLayout& layout, int index) {
-    const int n = layout.number;
-    std::string title;
-    if (record == RecordKind::KeyboardSet) title = n == block::Keyboard ? "Keyboard" : "Zone";
-    else if (n == block::Common) title = "Common";
-    else if (n == block::Mfx) title = "MFX";
-    else if (n == block::Chorus) title = "Chorus";
-    else if (n == block::Reverb) title = "Reverb";
-    else if (record == RecordKind::Patch) title = n == block::Tmt ? "Tone Mix Table" : n == block::Tone ? "Tone" : "Split Key";
-    else if (record == RecordKind::Rhythm) return "Key " + std::to_string(index + 21);  // the key's note number
-    else title = n == block::Midi ? "MIDI" : "Part";
-    return layout.count > 1 ? title + " " + std::to_string(index + 1) : title;
 }
 
 std::string ByteText(int value) {
@@ -105,7 +91,7 @@ void CompareRecord(RecordKind kind, std::span<const std::uint8_t> a, std::span<c
         for (int i = 0; i < layout.count; ++i) {
             const auto at = static_cast<std::size_t>(layout.offset + i * layout.stride);
             if (at + static_cast<std::size_t>(layout.size) > std::min(a.size(), b.size())) continue;
-            const std::string name = BlockTitle(kind, layout, i);
+            const std::string name = BlockTitle(kind, layout.number, i);
             CompareBlock(layout, table, a.subspan(at, static_cast<std::size_t>(layout.size)),
                          b.subspan(at, static_cast<std::size_t>(layout.size)), name, lists, out);
         }

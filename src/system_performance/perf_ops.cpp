@@ -172,7 +172,7 @@ void PerfOps::ShowPerfNumber(int msb, int lsb, int program) {
     const std::uint8_t mode = SoundModePerformance;
     images_.StoreBlock(system.area, system.selector, system.block, system.index, SoundModeOffset, {&mode, 1});
     const std::uint8_t bytes[3] = {Byte7(msb), Byte7(lsb), Byte7(program)};
-    path_.storeAndSend(system, PerformanceSelectOffset, bytes);
+    path_.storeAndSendSelection(system, PerformanceSelectOffset, bytes);
 }
 
 void PerfOps::ShowPerfCommon() {

@@ -14,6 +14,7 @@
 #include "patch/ui/tone_windows.h"
 #include "rhythm/ui/rhythm_window.h"
 #include "rhythm/ui/tone_overview.h"
+#include "shell/ui/history_window.h"
 #include "shell/ui/mixer_panel.h"
 #include "system_performance/ui/arp_window.h"
 #include "system_performance/ui/perf_subwindows.h"
@@ -27,6 +28,7 @@ void InstallEveryWindow(Editor& editor, MainWindow& frame) {
     InstallTransmitWindows(editor, frame);
     InstallWriteHistoryWindow(editor, frame);
     InstallTransferSettings(editor, frame);
+    InstallHistory(editor, frame);
     InstallPatchWindows(editor, frame);
     InstallToneWindows(editor, frame);
     InstallRhythmToneWindows(editor, frame);

@@ -226,7 +226,7 @@ QAction* MainWindow::addEntry(QMenu* menu, const QString& name, const QString& c
     a->setObjectName(name);
     if (!key.isEmpty()) {
         a->setShortcut(key);
-        entryKeys_[a] = key;
+        entryKeys_[a] = {key};
     }
     a->setEnabled(false);
     entries_[name] = a;
@@ -251,6 +251,15 @@ void MainWindow::buildMenus() {
     bound_["mnuExit"] = true;
     QAction* exit = addEntry(file, "mnuExit", "E&xit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("EditMenu");
+    addEntry(edit, "mnuUndo", "&Undo", QKeySequence("Ctrl+Z"));
+    QAction* redo = addEntry(edit, "mnuRedo", "&Redo", QKeySequence("Ctrl+Shift+Z"));
+    entryKeys_[redo] += QKeySequence("Ctrl+Y");
+    redo->setShortcuts(entryKeys_[redo]);
+    edit->addSeparator();
+    addEntry(edit, "mnuHistory", "&History...");
 
     QMenu* midi = menuBar()->addMenu("&Midi");
     addEntry(midi, "mnuSetup", "&Midi Setup ", QKeySequence(Qt::Key_F2));
@@ -703,9 +712,11 @@ void MainWindow::yieldShortcuts(QWidget* focus) {
     if (focus && isAncestorOf(focus))
         for (QWidget* w = focus; w && w != this; w = w->parentWidget())
             for (const QAction* a : w->actions()) own += a->shortcuts();
-    for (const auto& [action, key] : entryKeys_) {
-        const QKeySequence wanted = own.contains(key) ? QKeySequence() : key;
-        if (action->shortcut() != wanted) action->setShortcut(wanted);
+    for (const auto& [action, keys] : entryKeys_) {
+        QList<QKeySequence> wanted;
+        for (const QKeySequence& key : keys)
+            if (!own.contains(key)) wanted += key;
+        if (action->shortcuts() != wanted) action->setShortcuts(wanted);
     }
 }
 

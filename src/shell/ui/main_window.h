@@ -164,7 +164,7 @@ private:
     QDockWidget* pianoDock_;
     std::map<QString, QPointer<QMdiSubWindow>> children_;
     std::map<QString, QAction*> entries_;
-    std::map<QAction*, QKeySequence> entryKeys_;  // each entry's own shortcut
+    std::map<QAction*, QList<QKeySequence>> entryKeys_;  // each entry's own shortcuts
     QObject* dialogFocus_ = nullptr;              // gives focus back after modal windows
     std::map<QString, QString> entryWindows_;  // entry -> window it opens
     std::map<QString, bool> bound_;            // entries with an action of their own

@@ -1,0 +1,67 @@
+#include "shell/undo.h"
+
+#include "shell/editor.h"
+
+namespace melkora {
+
+namespace {
+
+void Apply(Editor& ed, const std::vector<JournalEdit>& edits) {
+    ed.journal.replaying = true;
+    for (const JournalEdit& e : edits) {
+        ed.images.StoreBlock(e.ref.area, e.ref.selector, e.ref.block, e.ref.index, e.offset, e.after);
+        const Bytes message = ed.link.SendDT1(BlockAddress(e.ref, e.offset), e.after);
+        ed.dispatcher.DispatchIncoming(message);  // every window shows it
+    }
+    ed.journal.replaying = false;
+}
+
+}  // namespace
+
+std::string UndoText(const Editor& editor) {
+    const EditStep* s = editor.journal.undoStep();
+    return s ? "Undo " + s->label : "Undo";
+}
+
+std::string RedoText(const Editor& editor) {
+    const EditStep* s = editor.journal.redoStep();
+    return s ? "Redo " + s->label : "Redo";
+}
+
+bool UndoEdit(Editor& editor) {
+    const std::string told = UndoText(editor);
+    const auto edits = editor.journal.undo();
+    if (edits.empty()) return false;
+    Apply(editor, edits);
+    editor.dispatcher.setStatusText(told);
+    return true;
+}
+
+bool RedoEdit(Editor& editor) {
+    const std::string told = RedoText(editor);
+    const auto edits = editor.journal.redo();
+    if (edits.empty()) return false;
+    Apply(editor, edits);
+    editor.dispatcher.setStatusText(told);
+    return true;
+}
+
+void MoveToStep(Editor& editor, std::size_t current) {
+    std::vector<JournalEdit> edits;
+    EditJournal& j = editor.journal;
+    while (j.current() > current) {
+        const std::size_t before = j.current();
+        auto step = j.undo();
+        if (step.empty() && j.current() == before) break;
+        edits.insert(edits.end(), step.begin(), step.end());
+    }
+    while (j.current() < current) {
+        const std::size_t before = j.current();
+        auto step = j.redo();
+        if (step.empty() && j.current() == before) break;
+        edits.insert(edits.end(), step.begin(), step.end());
+    }
+    Apply(editor, edits);
+}
+
+}  // namespace melkora

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "effects/effect_params.h"
+#include "shell/editor.h"
+#include "shell/undo.h"
+
+using namespace melkora;
+
+namespace {
+
+constexpr int Cutoff = 73, Resonance = 74;  // tone rows
+
+// The editor in patch mode; every DT1 it sends is kept.
+struct Undo : ::testing::Test {
+    Editor ed;
+    std::vector<Bytes> sent;
+    void SetUp() override {
+        ed.ctx.mode = PatchMode;
+        ed.link.onSent = [this](const Bytes& m) {
+            if (m.size() > 12 && m[5] == CmdDT1) sent.push_back(m);
+        };
+    }
+    int tone(int t, int offset) const { return ed.images.FetchByte(Area::PatchSlot, ModeSlot, block::Tone, t, offset); }
+    Bytes dt1(int t, int offset, Bytes data) const {
+        return BuildDT1(ed.link.deviceId(), BlockAddress({Area::PatchSlot, ModeSlot, block::Tone, t}, offset), data);
+    }
+};
+
+// A drag is one step whatever number of values it sent; another parameter
+// starts a step of its own; undo and redo send the old and new bytes again.
+TEST_F(Undo, AGestureIsOneStepAndUndoSendsTheOldBytes) {
+    for (int v : {10, 20, 30, 40}) ed.patch.SetToneParam(0, Cutoff, v);  // a drag from 0 to 40
+    ed.patch.SetToneParam(0, Resonance, 5);
+    ASSERT_EQ(ed.journal.steps().size(), 2u);
+    EXPECT_EQ(ed.journal.steps()[0].detail, "Tone 1 Cutoff Frequency 0 -> 40");
+    EXPECT_EQ(UndoText(ed), "Undo Resonance (Tone 1)");
+    sent.clear();
+    ASSERT_TRUE(UndoEdit(ed));
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(tone(0, Cutoff), 0);
+    EXPECT_EQ(tone(0, Resonance), 0);
+    EXPECT_EQ(sent, (std::vector<Bytes>{dt1(0, Resonance, {0}), dt1(0, Cutoff, {0})}));
+    EXPECT_FALSE(UndoEdit(ed));
+    sent.clear();
+    ASSERT_TRUE(RedoEdit(ed));
+    EXPECT_EQ(tone(0, Cutoff), 40);
+    EXPECT_EQ(sent, std::vector<Bytes>{dt1(0, Cutoff, {40})});
+    // A new edit after an undo drops what could be redone.
+    ed.patch.SetToneParam(1, Cutoff, 7);
+    EXPECT_EQ(RedoText(ed), "Redo");
+    EXPECT_FALSE(RedoEdit(ed));
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(tone(1, Cutoff), 0);
+    EXPECT_EQ(tone(0, Cutoff), 40);
+}
+
+// What is shown from received data is no edit; a block received from the
+// instrument makes the earlier edits of it history, with a divider; edits of
+// other blocks can still be undone.
+TEST_F(Undo, AReceivedBlockIsNotUndone) {
+    ed.patch.SetToneParam(0, Cutoff, 50);
+    ed.patch.SetToneParam(1, Cutoff, 60);
+    {
+        DisplayGuard shown(ed.ctx);
+        ed.patch.SetToneParam(2, Cutoff, 70);
+    }
+    ASSERT_EQ(ed.journal.steps().size(), 2u);
+    Bytes block = ed.images.FetchBlock(Area::PatchSlot, ModeSlot, block::Tone, 0, 0, 137);
+    block[Cutoff] = 99;
+    ed.onIncomingSysex(dt1(0, 0, block));
+    EXPECT_EQ(tone(0, Cutoff), 99);
+    ASSERT_TRUE(ed.journal.steps().back().received);
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(tone(1, Cutoff), 0);
+    EXPECT_FALSE(UndoEdit(ed)) << "the edit of the received block is history";
+    EXPECT_EQ(tone(0, Cutoff), 99);
+}
+
+// A type change sends its defaults: type and defaults are one step, and
+// undo brings back the old type and every old parameter byte.
+TEST_F(Undo, AnEffectTypeChangeIsOneStep) {
+    const BlockRef mfx{Area::PatchSlot, ModeSlot, block::Mfx, 0};
+    const Bytes before = ed.images.FetchBlock(mfx.area, mfx.selector, mfx.block, 0, 0, MfxBlockSize);
+    ASSERT_TRUE(ed.effects.ChangeMfxType(22));
+    ASSERT_NE(ed.images.FetchBlock(mfx.area, mfx.selector, mfx.block, 0, 0, MfxBlockSize), before);
+    ASSERT_EQ(ed.journal.steps().size(), 1u);
+    EXPECT_EQ(UndoText(ed), "Undo MFX Type");
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(ed.images.FetchBlock(mfx.area, mfx.selector, mfx.block, 0, 0, MfxBlockSize), before);
+}
+
+// The journal lasts: saved and read back it undoes as before; a damaged
+// text is refused; the bound drops the oldest steps.
+TEST_F(Undo, TheJournalIsSavedReadBackAndBounded) {
+    ed.patch.SetToneParam(0, Cutoff, 50);
+    ed.patch.SetPatchName("Warm Pad");
+    const std::string text = ed.journal.Save();
+    Editor next;
+    ASSERT_TRUE(next.journal.Load(text));
+    next.images = ed.images;
+    EXPECT_EQ(UndoText(next), "Undo Patch Name (Common)");
+    ASSERT_TRUE(UndoEdit(next));
+    ASSERT_TRUE(UndoEdit(next));
+    EXPECT_EQ(next.images.FetchByte(Area::PatchSlot, ModeSlot, block::Tone, 0, Cutoff), 0);
+    for (const char* damaged : {"", "melkora edit journal 1\ncurrent 5\n", "melkora edit journal 1\ncurrent 0\nedit 2 32 32 0 73 0 00 32\n",
+                                "melkora edit journal 1\ncurrent 1\nstep\t0\tx\tx\nedit 2 32 32 0 73 0 00 3\n"}) {
+        EXPECT_FALSE(next.journal.Load(damaged)) << damaged;
+        EXPECT_TRUE(next.journal.steps().empty());
+    }
+
+    EditJournal bounded;
+    const BlockRef ref{Area::PatchSlot, ModeSlot, block::Tone, 0};
+    for (std::size_t i = 0; i < EditJournal::MaxEdits + 10; ++i) {
+        bounded.record(ref, static_cast<int>(i % 100), {0}, {1}, "x");
+        bounded.closeGesture();
+    }
+    EXPECT_EQ(bounded.steps().size(), EditJournal::MaxEdits);
+    EXPECT_EQ(bounded.dropped(), 10u);
+}
+
+}  // namespace
