@@ -42,6 +42,17 @@ bool SameBlock(const BlockRef& a, const BlockRef& b) {
 
 }  // namespace
 
+std::string RecordNoun(RecordKind record) {
+    switch (record) {
+        case RecordKind::Patch: return "Patch";
+        case RecordKind::Rhythm: return "Rhythm Set";
+        case RecordKind::Performance: return "Performance";
+        case RecordKind::KeyboardSet: return "Keyboard Set";
+        case RecordKind::System: return "System";
+    }
+    return "Record";
+}
+
 std::string BlockTitle(RecordKind record, int number, int index) {
     const BlockLayout* layout = FindBlock(record, number);
     const bool many = layout && layout->count > 1;

@@ -126,6 +126,8 @@ private:
     std::map<BlockKey, int> live_;  // live edits of each block, so that a receive finds them fast
 };
 
+// "Patch", "Rhythm Set", "Performance", "Keyboard Set", "System".
+std::string RecordNoun(RecordKind record);
 // A block of a record as the windows title it: "Common", "Tone 2", "Part 16",
 // "Key 36" (the key's note number), "MFX".
 std::string BlockTitle(RecordKind record, int block, int index);

@@ -119,7 +119,7 @@ bool PasteBlock(Editor& ed, RecordKind kind, int blockCode, int index) {
     ed.sequenceState = SeqIdle;
     const Bytes copy = entry;  // the loop-back may touch the clipboard
     const std::span<const std::uint8_t> bytes(copy);
-    EditJournal::Step step(ed.edits.journal, whole ? "Paste" : "Paste " + BlockTitle(kind, blockCode, index));
+    EditJournal::Step step(ed.edits.journal, "Paste " + (whole ? RecordNoun(kind) : BlockTitle(kind, blockCode, index)));
     if (!whole) {
         const int part = ed.ctx.currentPart;
         if (kind == RecordKind::Performance) ed.transmit.SendTempPerformanceBlock(blockCode, index, 0, bytes, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "device_link/sysex.h"
 #include "shell/editor.h"
@@ -101,6 +102,10 @@ LoadedData LoadData(Editor& editor, const std::string& path) {
         return out;
     }
     const auto layout = LayoutForLength(bytes->size(), editor.ctx);
+    // A single record loaded into the buffer is an edit the user can undo.
+    const auto kind = KindForLength(bytes->size());
+    const auto single = kind ? SingleRecord(editor.ctx, *kind) : std::nullopt;
+    const Bytes before = single ? editor.images.FetchRecord(single->first, single->second) : Bytes{};
     if (!layout || !StoreDataFile(editor.images, editor.ctx, *bytes)) {
         out.detail = bytes->empty() ? "empty file"
                      : !layout      ? "no data file has " + std::to_string(bytes->size()) + " bytes"
@@ -108,8 +113,19 @@ LoadedData LoadData(Editor& editor, const std::string& path) {
         return out;
     }
     out.loaded = true;
-    out.kind = KindForLength(bytes->size());
+    out.kind = kind;
     out.storedNowhere = layout->empty();
+    if (single && !out.storedNowhere) {
+        EditJournal::Step step(editor.edits.journal, "Load " + std::filesystem::path(path).filename().string());
+        const Bytes after = editor.images.FetchRecord(single->first, single->second);
+        for (const BlockLayout& row : RecordLayout(LayoutOf(single->first).record))
+            for (int i = 0; i < row.count; ++i) {
+                const auto at = before.begin() + row.offset + i * row.stride;
+                const auto now = after.begin() + row.offset + i * row.stride;
+                editor.journal.record({single->first, single->second, row.number, i}, 0, Bytes(at, at + row.size),
+                                      Bytes(now, now + row.size), "");
+            }
+    }
     out.what = std::string(KindDescription(*out.kind));
     if (out.storedNowhere) {
         out.what += editor.ctx.mode == RhythmMode ? ", not stored: rhythm mode edits no patch"

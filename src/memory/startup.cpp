@@ -176,9 +176,11 @@ std::vector<std::string> ShutDown(Editor& editor, const WriteOptions& options) {
         if (!WriteFileAtomic(path, std::span<const std::uint8_t>(*image), &error, options))
             problems.push_back("Could not save " + path + ": " + error);
     }
-    const std::string journal = editor.journal.Save();
+    // The edits, for undo after a restart; no file while there are none.
     const std::string path = JoinPath(folder, EditJournalFileName(model));
-    if (!WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()), &error, options))
+    std::error_code gone;
+    if (editor.journal.steps().empty()) std::filesystem::remove(path, gone);
+    else if (!WriteFileAtomic(path, std::string_view(editor.journal.Save()), &error, options))
         problems.push_back("Could not save " + path + ": " + error);
     return problems;
 }

@@ -162,10 +162,7 @@ void Transmitter::TransmitStored(Area area, int selector) {
     else sendRecord(area, selector, ed_.images.FetchRecord(area, selector), LoopBack::None);
 }
 void Transmitter::PasteRecord(Area area, int selector, std::span<const std::uint8_t> record) {
-    const RecordKind kind = LayoutOf(area).record;
-    EditJournal::Step step(ed_.edits.journal, kind == RecordKind::Patch    ? "Paste Patch"
-                                              : kind == RecordKind::Rhythm ? "Paste Rhythm Set"
-                                                                           : "Paste Performance");
+    EditJournal::Step step(ed_.edits.journal, "Paste " + RecordNoun(LayoutOf(area).record));
     sendRecord(area, selector, record, LoopBack::All);
 }
 

@@ -13,6 +13,9 @@ void Apply(Editor& ed, const std::vector<JournalEdit>& edits) {
         const Bytes message = ed.link.SendDT1(BlockAddress(e.ref, e.offset), e.after);
         ed.dispatcher.DispatchIncoming(message);  // every window shows it
     }
+    // Single values wait for the dispatcher's timer, as a knob turned on the
+    // instrument does; they are shown at once here.
+    if (ed.dispatcher.onTimerPara) ed.dispatcher.onTimerPara();
     ed.journal.replaying = false;
 }
 

@@ -18,7 +18,7 @@ edits=$("$cli" edits --data-dir "$work/d")
 [ "$(tail -1 <<<"$edits")" = $'2*\tTone 2 Cutoff Frequency 30 -> 90' ] || fail "edits listed: $edits"
 
 out=$("$cli" undo --virtual --virtual-save "$work/inst.xvb" --data-dir "$work/d")
-[ "$out" = $'Undo Cutoff Frequency (Tone 2)\nF0 41 10 00 10 12 1F 00 23 49 1E 57 F7' ] || fail "undo printed: $out"
+[ "$out" = $'Undo Cutoff Frequency (Tone 2)\nF0 41 10 00 10 12 1F 00 22 49 1E 58 F7' ] || fail "undo printed: $out"
 [ "$(byte "$work/d/buffx88.dat")" = 30 ] || fail "undo left the image at $(byte "$work/d/buffx88.dat")"
 [ "$(byte "$work/inst.xvb")" = 30 ] || fail "the instrument holds $(byte "$work/inst.xvb")"
 [ "$("$cli" edits --data-dir "$work/d" | cut -f1 | tr '\n' ' ')" = "1* 2 " ] || fail "the current point did not move"

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include "../memory/temp_folder.h"
 #include "effects/effect_params.h"
+#include "memory/data_file_ops.h"
+#include "memory/file_io.h"
+#include "patch/patch_params.h"
 #include "shell/editor.h"
 #include "shell/undo.h"
 
@@ -10,7 +12,7 @@ using namespace melkora;
 
 namespace {
 
-constexpr int Cutoff = 73, Resonance = 74;  // tone rows
+constexpr int Cutoff = 73, Keyfollow = 74;  // tone rows
 
 // The editor in patch mode; every DT1 it sends is kept.
 struct Undo : ::testing::Test {
@@ -32,16 +34,16 @@ struct Undo : ::testing::Test {
 // starts a step of its own; undo and redo send the old and new bytes again.
 TEST_F(Undo, AGestureIsOneStepAndUndoSendsTheOldBytes) {
     for (int v : {10, 20, 30, 40}) ed.patch.SetToneParam(0, Cutoff, v);  // a drag from 0 to 40
-    ed.patch.SetToneParam(0, Resonance, 5);
+    ed.patch.SetToneParam(0, Keyfollow, 50);
     ASSERT_EQ(ed.journal.steps().size(), 2u);
     EXPECT_EQ(ed.journal.steps()[0].detail, "Tone 1 Cutoff Frequency 0 -> 40");
-    EXPECT_EQ(UndoText(ed), "Undo Resonance (Tone 1)");
+    EXPECT_EQ(UndoText(ed), "Undo Cutoff Keyfollow (Tone 1)");
     sent.clear();
     ASSERT_TRUE(UndoEdit(ed));
     ASSERT_TRUE(UndoEdit(ed));
     EXPECT_EQ(tone(0, Cutoff), 0);
-    EXPECT_EQ(tone(0, Resonance), 0);
-    EXPECT_EQ(sent, (std::vector<Bytes>{dt1(0, Resonance, {0}), dt1(0, Cutoff, {0})}));
+    EXPECT_EQ(tone(0, Keyfollow), 0);
+    EXPECT_EQ(sent, (std::vector<Bytes>{dt1(0, Keyfollow, {0}), dt1(0, Cutoff, {0})}));
     EXPECT_FALSE(UndoEdit(ed));
     sent.clear();
     ASSERT_TRUE(RedoEdit(ed));
@@ -89,6 +91,38 @@ TEST_F(Undo, AnEffectTypeChangeIsOneStep) {
     EXPECT_EQ(UndoText(ed), "Undo MFX Type");
     ASSERT_TRUE(UndoEdit(ed));
     EXPECT_EQ(ed.images.FetchBlock(mfx.area, mfx.selector, mfx.block, 0, 0, MfxBlockSize), before);
+}
+
+// A single patch loaded from a file into the buffer is one step; undo
+// brings back the patch that was edited before.
+TEST_F(Undo, ALoadIntoTheBufferIsUndone) {
+    melkora::testing::TempFolder folder;
+    const Bytes edited = ed.images.FetchRecord(Area::PatchSlot, ModeSlot);
+    Bytes other = edited;
+    for (std::size_t i = 0; i < 12; ++i) other[i] = 'L';  // another name
+    other[100] = 9;
+    MemoryImages source;
+    source.StoreRecord(Area::PatchSlot, ModeSlot, other);
+    const std::string path = folder.path() + "/other.xvp";
+    ASSERT_TRUE(WriteFileAtomic(path, BuildDataFile(source, ed.ctx, FileKind::SinglePatch)));
+    ASSERT_TRUE(LoadDataFile(ed, path));
+    ASSERT_EQ(ed.images.FetchRecord(Area::PatchSlot, ModeSlot), other);
+    EXPECT_EQ(UndoText(ed), "Undo Load other.xvp");
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(ed.images.FetchRecord(Area::PatchSlot, ModeSlot), edited);
+}
+
+// A whole patch pasted is one step, and undo brings the edited patch back.
+TEST_F(Undo, APasteIsOneStep) {
+    Bytes patch(PatchRecordSize, 0x20);
+    patch[patch_common::Type] = 0;  // four tones
+    ed.clipboard.put(RecordKind::Patch, Clipboard::WholeSlot(RecordKind::Patch), patch);
+    const Bytes before = ed.images.FetchRecord(Area::PatchSlot, ModeSlot);
+    ASSERT_TRUE(PasteBlock(ed, RecordKind::Patch, WholeRecord, 0));
+    ASSERT_EQ(ed.journal.steps().size(), 1u);
+    EXPECT_EQ(UndoText(ed), "Undo Paste Patch");
+    ASSERT_TRUE(UndoEdit(ed));
+    EXPECT_EQ(ed.images.FetchRecord(Area::PatchSlot, ModeSlot), before);
 }
 
 // The journal lasts: saved and read back it undoes as before; a damaged

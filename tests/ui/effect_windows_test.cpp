@@ -11,6 +11,7 @@
 #include "memory/bulk_receive.h"
 #include "patch/ui/patch_window.h"
 #include "shell/editor.h"
+#include "shell/ui/history_window.h"
 #include "shell/modes.h"
 #include "shell/ui/main_window.h"
 #include "system_performance/ui/perform_window.h"
@@ -250,6 +251,31 @@ private slots:
         const auto shown = MfxParamText(1, w->row(0).slot, Decode(Width::FxQuad, f.ed.effects.MfxDefaults(1).subspan(4 * w->row(0).slot, 4)),
                                         f.ed.lists);
         QCOMPARE(w->row(0).value->text(), QString::fromStdString(shown->text));
+    }
+
+    // A type change and the defaults it sent are one undo step: Ctrl+Z in the
+    // window brings back the old type and every old parameter, in the window
+    // and on the wire.
+    void aTypeChangeIsUndoneInOneStep() {
+        Fixture f;
+        InstallHistory(f.ed, f.frame);
+        f.store(EffectKind::Mfx, mfx::Type, {45});
+        for (int s = 0; s < MfxSlots; ++s) f.store(EffectKind::Mfx, mfx::Slot(s), Quad(s == 0 ? 1800 : 0));
+        const BlockRef ref = f.ed.effects.target(EffectKind::Mfx);
+        const Bytes before = f.ed.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, MfxBlockSize);
+        auto* w = f.open();
+        ClickRow(w->typeList(), 1);
+        QCOMPARE(w->laidOutType(), 1);
+        f.sent.clear();
+        QVERIFY(QTest::qWaitForWindowActive(&f.frame));
+        w->typeList()->setFocus();  // the key goes where the focus is, through the shortcuts
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.ed.images.FetchBlock(ref.area, ref.selector, ref.block, 0, 0, MfxBlockSize), before);
+        QCOMPARE(w->laidOutType(), 45);
+        QCOMPARE(w->row(0).slider->value(), 1800);
+        const Bytes params(before.begin() + mfx::FirstSlot, before.begin() + mfx::FirstSlot + MfxDefaultBytes);
+        QCOMPARE(f.dataSets(), (std::vector<std::string>{Hex(BuildDT1(0x10, BlockAddress(ref, mfx::FirstSlot), params)),
+                                                         Hex(BuildDT1(0x10, BlockAddress(ref, mfx::Type), Bytes{45}))}));
     }
 
     void sliderSendsFourNibbles() {

@@ -241,7 +241,7 @@ private slots:
                 if (!keys.contains(k) && !systemMenuAction(a)) keys << k;
         std::map<QKeySequence, QAction*> menuEntries;
         for (QAction* a : frame.menuBar()->findChildren<QAction*>())
-            if (!a->shortcut().isEmpty()) menuEntries[a->shortcut()] = a;
+            for (const QKeySequence& k : a->shortcuts()) menuEntries[k] = a;  // Redo has two
         QVERIFY(menuEntries.count(QKeySequence("Ctrl+T")) && menuEntries.count(QKeySequence(Qt::Key_F6)));
 
         // Where the keyboard can be: the frame, and every control of every window.

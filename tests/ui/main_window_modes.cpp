@@ -212,7 +212,7 @@ private slots:
         }
         QStringList tops;
         for (QAction* a : f.frame.menuBar()->actions()) tops << a->text();
-        QCOMPARE(tops, (QStringList{"&File", "&Midi", "&View", "MIXER", "&Librarians", "&Setup", "&Help"}));
+        QCOMPARE(tops, (QStringList{"&File", "&Edit", "&Midi", "&View", "MIXER", "&Librarians", "&Setup", "&Help"}));
 
         // Entries come alive with their window or their action.
         f.add("Lib_Ptch");

@@ -50,6 +50,7 @@ class UndoWindowsTest : public QObject {
             InstallHistory(ed, frame);
             frame.resize(1200, 900);
             frame.show();
+            QTest::qWaitForWindowActive(&frame);
             frame.SelectMode(PatchMode);
             pump();
         }
@@ -92,7 +93,8 @@ private slots:
         QCOMPARE(f.instrumentCutoff(), dragged);
         QCOMPARE(f.ed.journal.steps().size(), std::size_t{1});
 
-        QTest::keyClick(cutoff, Qt::Key_Z, Qt::ControlModifier);
+        cutoff->setFocus();  // the key goes where the focus is, through the shortcuts
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
         f.pump();
         QCOMPARE(cutoff->value(), before);
         QCOMPARE(f.instrumentCutoff(), before);
@@ -129,14 +131,13 @@ private slots:
         QVERIFY(menu);
         emit menu->aboutToShow();
         QCOMPARE(f.frame.entry("mnuUndo")->text(), QString("Undo Patch Name (Common)"));
-        f.frame.activateWindow();
         f.frame.setFocus();
-        QTest::keyClick(&f.frame, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
         f.pump();
         QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::PatchSlot, ModeSlot, block::Common, 0, 0, 12), before);
         QCOMPARE(patch->nameLabel()->text().trimmed(),
                  QString::fromLatin1(reinterpret_cast<const char*>(before.data()), 12).trimmed());
-        QTest::keyClick(&f.frame, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         f.pump();
         QCOMPARE(f.ed.virtualXV.memory.FetchBlock(Area::PatchSlot, ModeSlot, block::Common, 0, 0, 12), renamed);
         QCOMPARE(patch->nameLabel()->text().trimmed(), QString("Warm Pad"));
