@@ -40,7 +40,8 @@ for model in XV-88 XV-3080; do
   pids+=("$instrument")
   # The same transfers against the in-process instrument give what the ports
   # must give: its memory follows the other instrument's in state.$whole.
-  "$cli" receive --what "$what" --model "$model" --virtual --virtual-save "$work/state.$whole" -o "$work/held.$e" >/dev/null
+  "$cli" receive --what "$what" --model "$model" --virtual -o "$work/held.$e" >/dev/null
+  "$cli" transmit --what "$what" --model "$model" --virtual -i "$work/held.$e" --virtual-save "$work/state.$whole" >/dev/null
   for run in $(seq "$runs"); do
     t0=$(now)
     "$cli" receive --what "$what" --model "$model" --port "XV bench" -o "$work/got.$e" >"$work/log" 2>&1 ||
