@@ -58,7 +58,8 @@ for model in XV-88 XV-3080; do
     "$cli" receive --what "$what" --model "$model" --virtual --virtual-load "$work/state.$whole" -o "$work/held.$e" >/dev/null
     "$cli" receive --what "$what" --model "$model" --port "XV bench" -o "$work/got.$e" >"$work/log" 2>&1 ||
       fail "$model run $run: receive after the transmit: $(tail -2 "$work/log")"
-    cmp -s "$work/got.$e" "$work/held.$e" || fail "$model run $run: the instrument holds other bytes than the transmit gives"
+    cmp -s "$work/got.$e" "$work/held.$e" ||
+      fail "$model run $run: the instrument holds other bytes than the transmit gives ($(cmp -l "$work/got.$e" "$work/held.$e" | wc -l) bytes, from offset $(cmp "$work/got.$e" "$work/held.$e" | awk '{print $5}'))"
     awk -v m="$model" -v r="$run" -v a="$t0" -v b="$t1" -v c="$t2" \
       'BEGIN { printf "%s run %d: receive %.1f s, transmit %.1f s, both byte-exact\n", m, r, b - a, c - b }'
   done

@@ -9,7 +9,7 @@ PacedSender::~PacedSender() {
     {
         const std::lock_guard lock(mutex_);
         closing_ = true;
-        giveUp_ = std::chrono::steady_clock::now() + LingerOnClose;
+        giveUp_ = std::chrono::steady_clock::now() + perByte_ * static_cast<long>(waitingBytes_) + LingerOnClose;
     }
     wake_.notify_all();
     thread_.join();
@@ -20,7 +20,7 @@ void PacedSender::send(Bytes message) {
     {
         const std::lock_guard lock(mutex_);
         waitingBytes_ += message.size();
-        queue_.push_back(std::move(message));
+        queue_.push_back({std::move(message), std::chrono::steady_clock::now()});
     }
     wake_.notify_all();
 }
@@ -32,24 +32,31 @@ std::size_t PacedSender::waiting() const {
 
 void PacedSender::run() {
     using Clock = std::chrono::steady_clock;
-    // When the cable is free again: the last message's bytes have left.
+    // When the cable is free again: the last message's bytes have left. It
+    // is reckoned from when each message could leave rather than from when
+    // this thread woke, so that late wake-ups on a busy machine do not add
+    // up, but never more than `CatchUp` ahead of the real spacing.
     Clock::time_point free = Clock::now();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
         if (queue_.empty()) return;  // closing, nothing left
+        const Clock::time_point leave = std::max(free, queue_.front().at);
         // Wait for the cable; a close cuts the wait short only at its deadline.
-        while (Clock::now() < free) {
-            const Clock::time_point until = closing_ ? std::min(free, giveUp_) : free;
+        while (Clock::now() < leave) {
+            const Clock::time_point until = closing_ ? std::min(leave, giveUp_) : leave;
             wake_.wait_until(lock, until);
             if (closing_ && Clock::now() >= giveUp_) return;
         }
-        Bytes message = std::move(queue_.front());
+        if (closing_ && Clock::now() >= giveUp_) return;
+        Bytes message = std::move(queue_.front().message);
         queue_.pop_front();
         waitingBytes_ -= message.size();
         lock.unlock();
+        const Clock::time_point sent = Clock::now();
         deliver_(message);
-        free = std::max(free, Clock::now()) + perByte_ * static_cast<long>(message.size());
+        const auto onCable = perByte_ * static_cast<long>(message.size());
+        free = std::max(leave + onCable, sent + onCable - CatchUp);
         lock.lock();
     }
 }

@@ -22,12 +22,17 @@ public:
     static constexpr std::chrono::microseconds CablePerByte{320};
 
     explicit PacedSender(Deliver deliver, std::chrono::microseconds perByte = CablePerByte);
-    // What is queued still goes out for up to `LingerOnClose`; the rest is dropped.
+    // What is queued still goes out: for as long as the cable takes for it,
+    // and `LingerOnClose` more; the rest is dropped.
     ~PacedSender();
     PacedSender(const PacedSender&) = delete;
     PacedSender& operator=(const PacedSender&) = delete;
 
     static constexpr std::chrono::milliseconds LingerOnClose{2000};
+    // How much sooner than its bytes' time on the cable after the message
+    // before a message may leave, to make up for a late wake-up (a few
+    // bytes, which any interface buffers).
+    static constexpr std::chrono::microseconds CatchUp{2000};
 
     void send(Bytes message);
     // Bytes waiting to go out.
@@ -40,7 +45,11 @@ private:
     const std::chrono::microseconds perByte_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Bytes> queue_;
+    struct Queued {
+        Bytes message;
+        std::chrono::steady_clock::time_point at;  // when it was handed over
+    };
+    std::deque<Queued> queue_;
     std::size_t waitingBytes_ = 0;
     bool closing_ = false;
     std::chrono::steady_clock::time_point giveUp_;

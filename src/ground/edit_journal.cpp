@@ -126,7 +126,7 @@ void EditJournal::record(const BlockRef& ref, int offset, Bytes before, Bytes af
         changed();
         return;
     }
-    if (open_ && current_ == steps_.size() && !steps_.empty() && now - last_ < GestureGap) {
+    if (open_ && !scoped_ && current_ == steps_.size() && !steps_.empty() && now - last_ < GestureGap) {
         EditStep& s = steps_.back();
         JournalEdit& e = s.edits.front();
         if (s.edits.size() == 1 && !e.dead && SameBlock(e.ref, ref) && e.offset == offset && e.after.size() == edit.after.size()) {
@@ -146,6 +146,7 @@ void EditJournal::record(const BlockRef& ref, int offset, Bytes before, Bytes af
     step.edits.push_back(std::move(edit));
     push(std::move(step));
     open_ = true;
+    scoped_ = false;
     last_ = now;
 }
 
@@ -168,8 +169,11 @@ void EditJournal::received(const BlockRef& ref) {
     }
 }
 
-void EditJournal::beginStep(const std::string& label) {
+void EditJournal::beginStep(const std::string& label, bool gesture) {
     if (depth_++ > 0) return;
+    const bool again = gesture && open_ && scoped_ && current_ == steps_.size() && !steps_.empty() && steps_.back().label == label &&
+                       std::chrono::steady_clock::now() - last_ < GestureGap;
+    if (again) return;  // the edits join the gesture's step
     EditStep step;
     step.label = step.detail = OneLine(label);
     push(std::move(step));
@@ -182,8 +186,13 @@ void EditJournal::endStep() {
         steps_.pop_back();
         current_ = steps_.size();
         changed();
+        open_ = false;
+        return;
     }
-    open_ = false;
+    // A gesture's next move may join it.
+    open_ = true;
+    scoped_ = true;
+    last_ = std::chrono::steady_clock::now();
 }
 
 const EditStep* EditJournal::undoStep() const {

@@ -59,13 +59,15 @@ public:
 
     // Opens a step that every edit until the matching end joins; nested
     // scopes join the outermost. `label` names the step ("Paste Tone 2").
-    void beginStep(const std::string& label);
+    // A `gesture` step (a master fader's move) joins the last step when that
+    // was the same gesture a moment ago.
+    void beginStep(const std::string& label, bool gesture = false);
     void endStep();
     // A scope that makes one step of the edits inside it; a null journal records nothing.
     class Step {
     public:
-        Step(EditJournal* journal, const std::string& label) : journal_(journal) {
-            if (journal_) journal_->beginStep(label);
+        Step(EditJournal* journal, const std::string& label, bool gesture = false) : journal_(journal) {
+            if (journal_) journal_->beginStep(label, gesture);
         }
         ~Step() {
             if (journal_) journal_->endStep();
@@ -75,6 +77,23 @@ public:
 
     private:
         EditJournal* journal_;
+    };
+    // A scope whose edits are not recorded (a mode switch: the instrument's
+    // state, not the sound); a null journal records nothing anyway.
+    class Unrecorded {
+    public:
+        explicit Unrecorded(EditJournal* journal) : journal_(journal), was_(journal && journal->replaying) {
+            if (journal_) journal_->replaying = true;
+        }
+        ~Unrecorded() {
+            if (journal_) journal_->replaying = was_;
+        }
+        Unrecorded(const Unrecorded&) = delete;
+        Unrecorded& operator=(const Unrecorded&) = delete;
+
+    private:
+        EditJournal* journal_;
+        bool was_;
     };
     // Ends the current gesture: the next edit starts a step of its own.
     void closeGesture() { open_ = false; }
@@ -122,6 +141,7 @@ private:
     std::size_t edits_ = 0, bytes_ = 0;
     int depth_ = 0;            // open transaction scopes
     bool open_ = false;        // the last step may still take edits of its parameter
+    bool scoped_ = false;      // the last step is a scope's (a gesture's next move may join it)
     std::chrono::steady_clock::time_point last_;
     std::map<BlockKey, int> live_;  // live edits of each block, so that a receive finds them fast
 };

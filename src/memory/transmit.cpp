@@ -403,6 +403,7 @@ void Transmitter::finish() {
         // Done: the window says so and its button leaves.
         const std::string told = window.statusLine;
         progress(window.maximum);
+        window.rateLine = TransferRateText(bytesSent, std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(), 1);
         window.statusLine = verified ? told : TransmittedText;
         window.secondButton = "EXIT";
         window.choice = ReceiveNone;

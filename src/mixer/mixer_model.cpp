@@ -210,6 +210,8 @@ void Mixer::pressMaster(MixerStrip s) {
 void Mixer::moveMaster(MixerStrip s, int value) {
     Strip& st = mutableStrip(s);
     if (s == MixerStrip::Performance || st.row < 0 || editor_.ctx.displayInProgress) return;
+    // A drag of the master is one undo step, whatever it moves.
+    EditJournal::Step step(editor_.edits.journal, "Mixer Master", true);
     st.master = Clamp(value, st.range);
     for (int i = 0; i < 4; ++i) {
         const int v = Clamp(st.remembered[i] + st.master - st.rememberedMaster, st.range);
@@ -221,6 +223,7 @@ void Mixer::moveMaster(MixerStrip s, int value) {
 void Mixer::masterToAll(MixerStrip s) {
     Strip& st = mutableStrip(s);
     if (s == MixerStrip::Performance || st.row < 0) return;
+    EditJournal::Step step(editor_.edits.journal, "Mixer Master");
     for (int i = 0; i < 4; ++i)
         if (st.values[i] != st.master) move(s, i, st.master);
     pressMaster(s);

@@ -32,6 +32,7 @@ void ApplyEditMode(Editor& editor, int mode) {
     // A chain pending from the mode left ends here: its end could only act on another mode's record.
     editor.sequencer.EndChain();
     editor.ctx.mode = mode;
+    const EditJournal::Unrecorded notAnEdit(editor.edits.journal);  // the mode is no edit of a sound
     editor.system.ApplySystemValue(sys_common::SoundMode,
                                    mode == PerformanceMode ? sys_common::SoundModePerformance : sys_common::SoundModePatch);
 }

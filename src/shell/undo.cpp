@@ -31,23 +31,19 @@ std::string RedoText(const Editor& editor) {
     return s ? "Redo " + s->label : "Redo";
 }
 
-bool UndoEdit(Editor& editor) {
-    const std::string told = UndoText(editor);
-    const auto edits = editor.journal.undo();
+namespace {
+bool TakeStep(Editor& editor, bool undo) {
+    const std::string told = undo ? UndoText(editor) : RedoText(editor);
+    const auto edits = undo ? editor.journal.undo() : editor.journal.redo();
     if (edits.empty()) return false;
     Apply(editor, edits);
     editor.dispatcher.setStatusText(told);
     return true;
 }
+}  // namespace
 
-bool RedoEdit(Editor& editor) {
-    const std::string told = RedoText(editor);
-    const auto edits = editor.journal.redo();
-    if (edits.empty()) return false;
-    Apply(editor, edits);
-    editor.dispatcher.setStatusText(told);
-    return true;
-}
+bool UndoEdit(Editor& editor) { return TakeStep(editor, true); }
+bool RedoEdit(Editor& editor) { return TakeStep(editor, false); }
 
 void MoveToStep(Editor& editor, std::size_t current) {
     std::vector<JournalEdit> edits;

@@ -20,7 +20,8 @@ struct Delivered {
 };
 
 // Messages sent in one burst leave in order, each only when the one before
-// has had its bytes' time on the cable; the sender never makes the caller wait.
+// has had its bytes' time on the cable (less the little a late wake-up may
+// make up for); the sender never makes the caller wait.
 TEST(PacedSender, ABurstLeavesInOrderAtCableSpeed) {
     constexpr auto perByte = std::chrono::microseconds(500);
     Delivered out;
@@ -36,20 +37,24 @@ TEST(PacedSender, ABurstLeavesInOrderAtCableSpeed) {
     for (std::size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(out.messages[i].second, sent[i]);
         if (i > 0)
-            EXPECT_GE(out.messages[i].first - out.messages[i - 1].first, perByte * static_cast<long>(sent[i - 1].size()))
+            EXPECT_GE(out.messages[i].first - out.messages[i - 1].first,
+                      perByte * static_cast<long>(sent[i - 1].size()) - PacedSender::CatchUp)
                 << "message " << i;
     }
 }
 
-// Closing the port still lets what was queued go out, for a moment.
+// Closing the port still lets what was queued go out, however long the
+// cable takes for it (here longer than the moment a close lingers).
 TEST(PacedSender, WhatIsQueuedGoesOutOnClose) {
     Delivered out;
+    const auto perByte = std::chrono::microseconds(1000);
+    const int messages = 5, size = static_cast<int>(PacedSender::LingerOnClose / perByte) / 4;
     {
-        PacedSender sender([&](const Bytes& m) { out.add(m); }, std::chrono::microseconds(100));
-        for (int i = 0; i < 5; ++i) sender.send(Bytes(20, static_cast<std::uint8_t>(i)));
+        PacedSender sender([&](const Bytes& m) { out.add(m); }, perByte);
+        for (int i = 0; i < messages; ++i) sender.send(Bytes(size, static_cast<std::uint8_t>(i)));
     }
-    ASSERT_EQ(out.messages.size(), 5u);
-    EXPECT_EQ(out.messages.back().second, Bytes(20, 4));
+    ASSERT_EQ(out.messages.size(), std::size_t(messages));
+    EXPECT_EQ(out.messages.back().second, Bytes(size, 4));
 }
 
 }  // namespace

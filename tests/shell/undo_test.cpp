@@ -58,10 +58,13 @@ TEST_F(Undo, AGestureIsOneStepAndUndoSendsTheOldBytes) {
     EXPECT_EQ(tone(0, Cutoff), 40);
 }
 
-// What is shown from received data is no edit; a block received from the
+// A mode switch and what is shown from received data are no edits; a block received from the
 // instrument makes the earlier edits of it history, with a divider; edits of
 // other blocks can still be undone.
 TEST_F(Undo, AReceivedBlockIsNotUndone) {
+    ApplyEditMode(ed, PerformanceMode);  // a mode switch is no edit
+    ApplyEditMode(ed, PatchMode);
+    EXPECT_TRUE(ed.journal.steps().empty());
     ed.patch.SetToneParam(0, Cutoff, 50);
     ed.patch.SetToneParam(1, Cutoff, 60);
     {
@@ -78,6 +81,32 @@ TEST_F(Undo, AReceivedBlockIsNotUndone) {
     EXPECT_EQ(tone(1, Cutoff), 0);
     EXPECT_FALSE(UndoEdit(ed)) << "the edit of the received block is history";
     EXPECT_EQ(tone(0, Cutoff), 99);
+}
+
+// Scoped steps: a gesture's moves (a mixer master drag) join one step;
+// other scopes, even of the same name, stay apart, and so does an edit of
+// the same parameter that follows a scope.
+TEST(EditJournalSteps, GestureScopesJoinOtherScopesDoNot) {
+    EditJournal j;
+    const BlockRef tone{Area::PatchSlot, ModeSlot, block::Tone, 0};
+    for (std::uint8_t v = 1; v <= 3; ++v) {
+        EditJournal::Step move(&j, "Mixer Master", true);
+        for (int t = 0; t < 4; ++t) j.record({Area::PatchSlot, ModeSlot, block::Tone, t}, 14, {std::uint8_t(v - 1)}, {v}, "Level");
+    }
+    ASSERT_EQ(j.steps().size(), 1u);
+    EXPECT_EQ(j.steps()[0].edits.size(), 12u);
+    for (int i = 0; i < 2; ++i) {
+        EditJournal::Step paste(&j, "Paste Tone 1");
+        j.record(tone, 0, {0}, {std::uint8_t(i + 1)}, "");
+    }
+    j.record(tone, 0, {2}, {3}, "Wave");
+    EXPECT_EQ(j.steps().size(), 4u);
+    // Undo of the master drag brings each level back to what it was before the drag.
+    while (j.current() > 1) j.undo();
+    const auto back = j.undo();
+    ASSERT_EQ(back.size(), 12u);
+    EXPECT_EQ(back.back().after, Bytes{0});
+    EXPECT_EQ(back.back().ref.index, 0);
 }
 
 // A type change sends its defaults: type and defaults are one step, and

@@ -1,7 +1,5 @@
 #include <QListWidget>
 #include <QMenu>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include "patch/ui/envelope_windows.h"
@@ -19,18 +17,6 @@ using namespace melkora;
 namespace {
 
 constexpr int Cutoff = 73;
-
-// The centre of a slider's handle.
-QPoint HandleCentre(QSlider* s) {
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = s->value();
-    option.sliderValue = s->value();
-    return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s).center();
-}
 
 }  // namespace
 
@@ -79,7 +65,7 @@ private slots:
         const int before = cutoff->value();
         QCOMPARE(f.instrumentCutoff(), before);
         f.ed.journal.clear();
-        const QPoint from = HandleCentre(cutoff);
+        const QPoint from = melkora::testing::SliderGeometry(cutoff).handle.center();
         QTest::mousePress(cutoff, Qt::LeftButton, {}, from);
         for (int step = 1; step <= 6; ++step) {
             const QPoint to = cutoff->orientation() == Qt::Vertical ? from - QPoint(0, 6 * step) : from + QPoint(6 * step, 0);

@@ -7,10 +7,14 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "ground/images.h"
@@ -75,5 +79,39 @@ inline void AnswerNextQuestion(QMessageBox::StandardButton button, QStringList& 
     });
     poll->start(5);
 }
+
+// Where a vertical slider's handle stands, and the point a drag from the
+// handle's centre must reach for the slider to take `value`.
+struct SliderGeometry {
+    QRect handle;
+    int sliderMin = 0, span = 0;
+    bool upsideDown = true;
+    explicit SliderGeometry(QSlider* s) {
+        QStyleOptionSlider opt;
+        opt.initFrom(s);
+        opt.orientation = s->orientation();
+        opt.minimum = s->minimum();
+        opt.maximum = s->maximum();
+        opt.sliderPosition = opt.sliderValue = s->value();
+        opt.tickPosition = s->tickPosition();
+        opt.tickInterval = s->tickInterval();
+        opt.upsideDown = !s->invertedAppearance();
+        opt.singleStep = s->singleStep();
+        opt.pageStep = s->pageStep();
+        upsideDown = opt.upsideDown;
+        handle = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+        const QRect groove = s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, s);
+        sliderMin = groove.y();
+        span = groove.bottom() - handle.height() + 1 - sliderMin;
+    }
+    // The mouse position that, dragging from the handle's centre, gives `value`.
+    std::optional<QPoint> pointFor(const QSlider* s, int value) const {
+        const int offset = handle.center().y() - handle.top();
+        for (int y = 0; y < s->height(); ++y)
+            if (QStyle::sliderValueFromPosition(s->minimum(), s->maximum(), y - offset - sliderMin, span, upsideDown) == value)
+                return QPoint(handle.center().x(), y);
+        return std::nullopt;
+    }
+};
 
 }  // namespace melkora::testing
