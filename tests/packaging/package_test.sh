@@ -59,5 +59,5 @@ out=$(QT_QPA_PLATFORM=offscreen "$usr/bin/melkora" --version)
 QT_QPA_PLATFORM=offscreen "$usr/bin/melkora" --screenshots "$tmp/shots" --data-dir "$tmp/editor-data" \
   >"$tmp/shots.txt" 2>"$tmp/shots.err" || { cat "$tmp/shots.err"; fail "melkora --screenshots failed"; }
 if grep "is missing" "$tmp/shots.err"; then fail "the editor did not find its data"; fi
-[ -s "$tmp/shots/HelpWindow.png" ] || fail "no picture of the help window"
+[ -s "$tmp/shots/help.png" ] || fail "no picture of the help window"
 echo "$(wc -l <"$tmp/shots.txt") pictures; the programs found their data"
