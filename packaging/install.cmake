@@ -20,17 +20,20 @@ install(FILES ${MELKORA_PACKAGING}/melkora-cli.bash-completion DESTINATION ${CMA
         RENAME melkora-cli)
 install(FILES ${MELKORA_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Manual pages, compressed as Debian installs them.
-set(man_pages)
-foreach(page melkora melkora-cli)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.1.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9 -n -c ${MELKORA_PACKAGING}/${page}.1 > ${CMAKE_BINARY_DIR}/man/${page}.1.gz
-    DEPENDS ${MELKORA_PACKAGING}/${page}.1)
-  list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+# Manual pages and the package's change log, compressed as Debian installs them.
+set(compressed)
+foreach(file man/melkora.1 man/melkora-cli.1 doc/changelog.Debian)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/doc
+    COMMAND gzip -9 -n -c ${MELKORA_PACKAGING}/${name} > ${CMAKE_BINARY_DIR}/${file}.gz
+    DEPENDS ${MELKORA_PACKAGING}/${name})
+  list(APPEND compressed ${CMAKE_BINARY_DIR}/${file}.gz)
 endforeach()
-add_custom_target(melkora_man_pages ALL DEPENDS ${man_pages})
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(melkora_man_pages ALL DEPENDS ${compressed})
+install(FILES ${CMAKE_BINARY_DIR}/man/melkora.1.gz ${CMAKE_BINARY_DIR}/man/melkora-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # ---- the Debian package: scripts/package.sh, or cpack in the build folder ----
 set(CPACK_GENERATOR DEB)
@@ -38,14 +41,14 @@ set(CPACK_PACKAGE_NAME melkora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Melkora developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and librarian for the Roland XV-5080 family of synthesizers")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Melkora edits every parameter of an XV-5080, XV-3080 or XV-88 over MIDI
- System Exclusive, receives and transmits whole banks, keeps data files and
- librarians of patches, effects and rhythm tones, and plays notes. It has a
- built-in virtual instrument for working without hardware.
- .
- The package holds the editor (melkora) and a command-line tool
- (melkora-cli) for scripting, backups and conversions.")
+# The synopsis is the summary; CPack indents these lines and marks the empty one.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Melkora edits every parameter of an XV-5080, XV-3080 or XV-88 over MIDI
+System Exclusive, receives and transmits whole banks, keeps data files and
+librarians of patches, effects and rhythm tones, and plays notes. It has a
+built-in virtual instrument for working without hardware.
+
+The package holds the editor (melkora) and a command-line tool
+(melkora-cli) for scripting, backups and conversions.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Melkora developers <developers@melkora.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

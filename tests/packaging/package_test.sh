@@ -38,6 +38,8 @@ for f in bin/melkora bin/melkora-cli share/melkora/waves_int.txt share/melkora/h
 done
 [ ! -e "$usr/bin/resources" ] || fail "the package has a resources folder beside the programs"
 gzip -t "$usr/share/man/man1/melkora.1.gz" "$usr/share/man/man1/melkora-cli.1.gz"
+zcat "$usr/share/doc/melkora/changelog.Debian.gz" | head -n 1 | grep -qF "melkora ($version)" ||
+  fail "the change log's newest entry is not version $version"
 
 desktop-file-validate "$usr/share/applications/melkora.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/org.melkora.Melkora.metainfo.xml" || fail "appstreamcli validate"
