@@ -42,6 +42,11 @@ zcat "$usr/share/doc/melkora/changelog.Debian.gz" | head -n 1 | grep -qF "melkor
   fail "the change log's newest entry is not version $version"
 
 desktop-file-validate "$usr/share/applications/melkora.desktop" || fail "desktop-file-validate"
+# Every type the desktop entry opens is a standard one or one the package defines.
+for type in $(sed -n 's/^MimeType=//p' "$usr/share/applications/melkora.desktop" | tr ';' ' '); do
+  grep -q "<mime-type type=\"$type\">" "$usr/share/mime/packages/melkora.xml" || fail "no file type $type"
+done
+if command -v xmllint >/dev/null; then xmllint --noout "$usr/share/mime/packages/melkora.xml"; fi
 appstreamcli validate --no-net "$usr/share/metainfo/org.melkora.Melkora.metainfo.xml" || fail "appstreamcli validate"
 grep -q "<release version=\"${version%-*}\"" "$usr/share/metainfo/org.melkora.Melkora.metainfo.xml" ||
   fail "the metainfo has no release entry for version ${version%-*}"
