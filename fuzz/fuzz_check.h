@@ -20,16 +20,14 @@
 
 namespace melkora {
 
-// A folder of this process's own under the temporary folder, made once and
-// emptied at exit (a harness writes the files it then reads there).
+// A folder of this process's own under the temporary folder, made once (a
+// harness writes the files it then reads there). libFuzzer ends a process
+// without running exit handlers: fuzz/run.sh gives each run a temporary
+// folder of its own and removes it afterwards.
 inline const std::filesystem::path& FuzzFolder() {
     static const std::filesystem::path folder = [] {
         const auto dir = std::filesystem::temp_directory_path() / ("melkora-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(FuzzFolder(), ec);
-        });
         return dir;
     }();
     return folder;

@@ -16,9 +16,13 @@ crashes=$(dirname "$harness")/fuzz-crashes
 mkdir -p "$crashes"
 args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/$name-")
 [ -f "$here/$name.dict" ] && args+=(-dict="$here/$name.dict")
-# The harnesses that read files write them first: in memory, where there is
+# The harnesses that read files write them first, in a folder of this run
+# (removed at the end, however the harness ended): in memory, where there is
 # a memory file system, since every write is synced to disk.
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+work=$(mktemp -d "$base/melkora-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 seeds=()
 [ -d "$here/seeds/$name" ] && seeds+=("$here/seeds/$name")
-exec "$harness" "${args[@]}" "$@" "$corpus" "${seeds[@]}"
+TMPDIR=$work "$harness" "${args[@]}" "$@" "$corpus" "${seeds[@]}"
