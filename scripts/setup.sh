@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev librtmidi-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core xvfb xauth libxml2-utils)
+          fonts-dejavu-core xvfb xauth libxml2-utils
+          clang libclang-rt-dev dpkg-dev desktop-file-utils appstream)
 # The JACK server for the real-port tests. The two go in one command: jackd2
 # alone makes apt remove librtmidi-dev, whose JACK dependency then falls back
 # to the conflicting libjack-dev.

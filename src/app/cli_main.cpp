@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "app/version.h"
 
 namespace melkora {
 
@@ -47,7 +48,7 @@ namespace {
 void PrintHelp() {
     std::puts("usage: melkora-cli COMMAND [OPTIONS] [--data-dir DIR]\n\ncommands:");
     for (const melkora::CliCommand* c : melkora::CliCommands()) std::printf("  %-10s %s\n", c->name, c->usage);
-    std::puts("  --help     this text\n\n--data-dir DIR reads and writes settings and images in DIR instead of the\nper-user data folder.");
+    std::puts("  --help     this text\n  --version  the program's version\n\n--data-dir DIR reads and writes settings and images in DIR instead of the\nper-user data folder.");
 }
 
 }  // namespace
@@ -70,6 +71,14 @@ int main(int argc, char** argv) {
     if (cli.command.empty() || cli.command == "--help" || cli.command == "-h" || cli.command == "help") {
         PrintHelp();
         return cli.command.empty() ? 2 : 0;
+    }
+    if (cli.command == "--version") {
+        if (!cli.args.empty()) {
+            std::fprintf(stderr, "melkora-cli: --version takes no arguments\n");
+            return 2;
+        }
+        std::printf("melkora-cli %s\n", melkora::ProgramVersion());
+        return 0;
     }
     for (const melkora::CliCommand* c : melkora::CliCommands())
         if (cli.command == c->name) return c->run(cli);

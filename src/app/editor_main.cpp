@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -16,6 +19,8 @@
 #include <unistd.h>
 
 #include "app/ui/every_window.h"
+#include "app/version.h"
+#include "catalogues/name_files.h"
 #include "effects/effect_demo.h"
 #include "device_link/rtmidi_backend.h"
 #include "library/library_demo.h"
@@ -27,6 +32,7 @@
 #include "memory/ui/splash.h"
 #include "patch/patch_demo.h"
 #include "shell/editor.h"
+#include "shell/ui/frame_dialogs.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/qt_scheduler.h"
 #include "shell/ui/screenshots.h"
@@ -92,13 +98,53 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+// True when the command line asks for the version alone: answered before
+// the window system is opened, so it works without a display.
+bool VersionAsked(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) return true;
+    return false;
+}
+
+// The program's icon in every size the resources hold.
+QIcon ProgramIcon() {
+    QIcon icon;
+    const std::filesystem::path folder = melkora::DefaultResourceFolder() / "icons";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QString::fromStdString((folder / ("melkora-" + std::to_string(size) + ".png")).string());
+        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+// The program's own read-only files that are not where the program looks for
+// them: an installation that lost them shows empty lists and no help.
+std::vector<std::string> MissingProgramFiles(const melkora::Editor& editor) {
+    std::vector<std::string> problems;
+    std::vector<std::filesystem::path> missing = editor.lists.missingFiles;
+    missing.insert(missing.end(), editor.catalogues.missingFiles.begin(), editor.catalogues.missingFiles.end());
+    if (!QFile::exists(melkora::HelpWindow::helpFile()))
+        missing.emplace_back(melkora::HelpWindow::helpFile().toStdString());
+    for (const auto& path : missing) problems.push_back("The program file " + path.string() + " is missing.");
+    return problems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (VersionAsked(argc, argv)) {
+        std::printf("melkora %s\n", melkora::ProgramVersion());
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Melkora");
+    QApplication::setApplicationVersion(melkora::ProgramVersion());
+    QApplication::setWindowIcon(ProgramIcon());
+    // The desktop entry's name, so that the window system matches windows to it.
+    QGuiApplication::setDesktopFileName("melkora");
     QCommandLineParser options;
     options.addHelpOption();
+    options.addVersionOption();
     QCommandLineOption screenshots("screenshots", "Save a picture of every window in DIR and exit.", "DIR");
     options.addOption(screenshots);
     QCommandLineOption dataDir("data-dir", "Keep the settings and memory images in DIR instead of the per-user data folder.",
@@ -129,6 +175,7 @@ int main(int argc, char** argv) {
     editor.dataFolder = folder;
     // Settings, model, images, value lists and catalogues.
     std::vector<std::string> startProblems = melkora::StartUp(editor);
+    for (std::string& p : MissingProgramFiles(editor)) startProblems.push_back(std::move(p));
 
     melkora::Splash splash;
     splash.show();
@@ -168,6 +215,8 @@ int main(int argc, char** argv) {
         melkora::StoreDemoEffects(editor);  // effect windows with many rows
         const QTemporaryDir libraries;      // librarians with a library loaded
         melkora::LoadDemoLibraries(editor, libraries.path().toStdString());
+        // Nobody reads a message box in a picture run: the problems go to stderr too.
+        for (const std::string& p : startProblems) std::fprintf(stderr, "melkora: %s\n", p.c_str());
         QStringList written = melkora::saveScreenshots(*frame, options.value(screenshots));
         // The frame's windows are in already; the splash is not one of them.
         splash.show();

@@ -10,14 +10,17 @@ namespace fs = std::filesystem;
 
 fs::path DefaultResourceFolder() {
     std::error_code ec;
-    // Linux names the running executable here; elsewhere the lookup fails and
-    // the source tree is used.
+    // Linux names the running executable here (links resolved, so a program
+    // started through a link finds the files of the one it links to).
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path beside = exe.parent_path() / "resources";
-        if (fs::is_directory(beside, ec)) return beside;
-    }
-    return fs::path(MELKORA_SOURCE_RESOURCES);
+    const fs::path programFolder = ec ? fs::current_path(ec) : exe.parent_path();
+    // A build folder holds the files beside the executables, an installation
+    // in the data folder that the install puts relative to the programs.
+    const fs::path beside = programFolder / "resources";
+    const fs::path installed = (programFolder / MELKORA_INSTALLED_RESOURCES).lexically_normal();
+    for (const fs::path& folder : {beside, installed})
+        if (fs::is_directory(folder, ec)) return folder;
+    return beside;
 }
 
 std::optional<std::vector<std::string>> ReadNameFile(const fs::path& path) {

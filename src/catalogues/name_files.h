@@ -9,8 +9,9 @@
 
 namespace melkora {
 
-// The folder "resources" beside the running executable; when that does not
-// exist, the source tree's resources folder.
+// The program's read-only data: the folder "resources" beside the running
+// executable (a build folder), else the installed data folder relative to
+// it (normally ../share/melkora), else, when neither exists, the first.
 std::filesystem::path DefaultResourceFolder();
 
 // Every line of a text file, without line ends (LF or CR LF). A final empty

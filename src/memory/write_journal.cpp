@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <sstream>
 
 #include "memory/file_io.h"
@@ -122,6 +123,11 @@ std::optional<JournalEntry> WriteJournal::find(int number) const {
 
 bool WriteJournal::append(JournalEntry entry, std::string* error) const {
     std::vector<JournalEntry> entries = read();
+    // A journal edited by hand may end at the highest number: no number is left.
+    if (!entries.empty() && entries.back().number == std::numeric_limits<int>::max()) {
+        if (error) *error = "its last entry has the highest number, " + std::to_string(entries.back().number);
+        return false;
+    }
     entry.number = entries.empty() ? 1 : entries.back().number + 1;
     if (entry.time.empty()) entry.time = Now();
     entries.push_back(std::move(entry));

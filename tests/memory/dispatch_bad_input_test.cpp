@@ -8,26 +8,11 @@
 #include "device_link/sysex.h"
 #include "shell/editor.h"
 
+#include "named_block.h"
+
 using namespace melkora;
 
 namespace {
-
-struct Range {
-    ImageId image;
-    long first, end;
-};
-
-// The block the address of a message names, as image range; nothing for a
-// message that is not a DT1 or whose address names no block.
-std::optional<Range> NamedBlock(const Bytes& m) {
-    if (m.size() < 6 || m[5] != CmdDT1) return std::nullopt;
-    auto at = [&](std::size_t n) -> std::uint8_t { return n <= m.size() ? m[n - 1] : 0; };
-    const auto where = DecodeAddress({at(7), at(8), at(9), at(10)});
-    if (!where) return std::nullopt;
-    const BlockRef& r = where->ref;
-    const long start = MemoryImages::ImageOffset(r.area, r.selector, r.block, r.index);
-    return Range{LayoutOf(r.area).image, start, start + where->size};
-}
 
 BlockRef RandomBlock(std::mt19937& rng) {
     const Area areas[] = {Area::System, Area::TempPerformance, Area::PatchSlot, Area::RhythmSlot,
@@ -75,7 +60,7 @@ Bytes Mutate(std::mt19937& rng, Bytes m) {
 class Checker {
 public:
     explicit Checker(Editor& e) : ed_(e) { snapshot(); }
-    void allow(const std::optional<Range>& r) {
+    void allow(const std::optional<ImageRange>& r) {
         if (r) allowed_.push_back(*r);
     }
     // Every image byte that changed since the last check lies in an allowed
@@ -85,7 +70,7 @@ public:
             Bytes& now = ed_.images.image(id);
             Bytes& was = copy(id);
             ASSERT_EQ(now.size(), was.size());
-            for (const Range& r : allowed_)
+            for (const ImageRange& r : allowed_)
                 if (r.image == id)
                     std::memcpy(was.data() + r.first, now.data() + r.first, static_cast<std::size_t>(r.end - r.first));
             if (std::memcmp(now.data(), was.data(), now.size()) != 0) {
@@ -106,7 +91,7 @@ private:
     Bytes& copy(ImageId id) { return id == ImageId::Buffer ? buffer_ : id == ImageId::User ? user_ : keyboard_; }
     Editor& ed_;
     Bytes buffer_, user_, keyboard_;
-    std::vector<Range> allowed_;
+    std::vector<ImageRange> allowed_;
 };
 
 constexpr int States[] = {SeqIdle, SeqSingle, SeqScaleTunes, SeqBulk, SeqModePatch, SeqModePatchHead,

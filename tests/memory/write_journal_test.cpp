@@ -53,5 +53,22 @@ TEST(WriteJournal, KeepsTheNewestWritesInOrderAndSkipsDamagedLines) {
     EXPECT_EQ(journal.read().back().number, 5);
 }
 
+// A journal whose last entry has the highest number takes no entry after it:
+// the append says so and the journal stays as it was (found by the fuzz
+// harness: the next number overflowed, and the entry written was unreadable).
+TEST(WriteJournal, NoEntryAfterTheHighestNumber) {
+    melkora::testing::TempFolder data;
+    const WriteJournal journal(data.path());
+    ASSERT_TRUE(journal.append({0, "", RecordKind::Patch, 2, Record(RecordKind::Patch, 1), Record(RecordKind::Patch, 2)}));
+    std::string text = data.read(WriteJournalFileName);
+    text.replace(0, 1, "2147483647");
+    data.write(WriteJournalFileName, text);
+    ASSERT_EQ(journal.read().back().number, 2147483647);
+    std::string error;
+    EXPECT_FALSE(journal.append({0, "", RecordKind::Patch, 3, Record(RecordKind::Patch, 3), Record(RecordKind::Patch, 4)}, &error));
+    EXPECT_NE(error.find("highest number"), std::string::npos);
+    EXPECT_EQ(data.read(WriteJournalFileName), text);
+}
+
 }  // namespace
 }  // namespace melkora

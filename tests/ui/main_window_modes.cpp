@@ -335,11 +335,17 @@ private slots:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
 
+        // The program sets its full version at start; About shows it.
+        QCoreApplication::setApplicationVersion("1.0.1 (abc1234-dirty)");
         f.frame.entry("mnuAbout")->trigger();
+        QCoreApplication::setApplicationVersion(QString());
         auto* about = f.frame.findChild<AboutWindow*>();
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowTitle(), QString("   About..."));
         QCOMPARE(AboutWindow::versionLine(), QString("Melkora Ver. 1.0.1"));
+        auto* version = about->findChild<QLabel*>("programVersion");
+        QVERIFY(version && version->isVisible());
+        QCOMPARE(version->text(), QString("Version 1.0.1 (abc1234-dirty)"));
 
         f.frame.entry("mnuHelp")->trigger();
         QVERIFY(f.frame.helpWindow()->isVisible());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "catalogues/name_files.h"
 #include "library/cubase_script.h"
 #include "memory/file_io.h"
 #include "memory/startup.h"
@@ -53,11 +54,18 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
         "Made by the Melkora developers.\n"
         "Questions and reports: the " + QString::fromUtf8(ProjectName.data(), ProjectName.size()) + " project page.",
         this);
+    // The program's full version (with the git description of its build),
+    // as the program sets it at start.
+    auto* build = new QLabel("Version " + QCoreApplication::applicationVersion(), this);
+    build->setObjectName("programVersion");
+    build->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    build->setVisible(!QCoreApplication::applicationVersion().isEmpty());
     auto* close = new QPushButton("Close", this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* text = new QVBoxLayout;
     text->addWidget(name);
+    text->addWidget(build);
     text->addWidget(lines);
     text->addStretch();
     text->addWidget(close, 0, Qt::AlignRight);
@@ -78,9 +86,7 @@ void AboutWindow::changeEvent(QEvent* e) {
 }
 
 QString HelpWindow::helpFile() {
-    const QString beside = QCoreApplication::applicationDirPath() + "/resources/help/melkora.html";
-    if (QFile::exists(beside)) return beside;
-    return QStringLiteral(MELKORA_SOURCE_RESOURCES) + "/help/melkora.html";
+    return QString::fromStdString((DefaultResourceFolder() / "help" / "melkora.html").string());
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {

@@ -40,7 +40,7 @@ class HelpWindow : public QDialog {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
     QTextBrowser* browser() const { return browser_; }
-    // Where the help text is: beside the program, else in the source tree.
+    // Where the help text is: in the program's read-only data (DefaultResourceFolder).
     static QString helpFile();
 
 private:
