@@ -297,7 +297,8 @@ bool EditJournal::Load(const std::string& text) {
     }
     if (!ok || current > steps.size()) return false;
     for (EditStep& s : steps) push(std::move(s));
-    current_ = current;
+    // The bound may have dropped the oldest steps of a long journal.
+    current_ = current > dropped_ ? std::min(current - dropped_, steps_.size()) : 0;
     return true;
 }
 
