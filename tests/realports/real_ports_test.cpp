@@ -248,7 +248,9 @@ TEST_F(RealPorts, ClosingTheInputWhileTheInstrumentSendsDeliversNothingToIt) {
         ASSERT_TRUE(ed.midi.MDINopen(ed.midi.MidiInX, in));
         delivered = 0;
         request(0);
-        EXPECT_TRUE(runUntil(ed, [&] { return delivered == 1; })) << "the reopened input heard nothing";
+        // The requests of the round leave at cable speed, so answers to some
+        // of them may still come, after the reopening, before this one.
+        EXPECT_TRUE(runUntil(ed, [&] { return delivered >= 1; })) << "the reopened input heard nothing";
         runUntil(ed, [] { return false; }, std::chrono::milliseconds(20));
         delivered = 0;
     }
